@@ -1,0 +1,71 @@
+#pragma once
+// The state that the start-up, connection set-up, run preparation, runner, ledger and
+// translation share: the fields of the main window, kept apart from any widget so that the
+// window, the command-line front end and the tests all drive the same engine.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+#include "core/UserInterface.h"
+#include "db/sql/Connection.h"
+
+namespace qv {
+
+// DBMS kinds held in BancoDados.
+enum : int { bdInterbase = 0, bdOracle = 1, bdDB2 = 2, bdSQLServer = 3 };
+
+class Principal {
+public:
+    // `factory` makes the driver backends; `ui` is whoever shows dialogs and progress.
+    Principal(std::shared_ptr<db::BackendFactory> factory, UserInterface& ui);
+
+    UserInterface& ui() { return *ui_; }
+    void setUi(UserInterface& ui) { ui_ = &ui; }
+
+    // Components.
+    db::Connection SQLConnection;
+    db::DataSet SQL;
+    db::DataSet SQL2;
+    db::StoredProc SQLStoredProc1;
+
+    // Private fields of the window, in declaration order.
+    std::uint8_t ContaIndicesDB2 = 0;
+    int iPvIdioma = 0;
+    int BancoDados = bdInterbase;
+    QString BaseDados;
+    QString DriverBanco;
+    QStringList StringComandos;
+    bool bPvBrovikIndices = false;
+    bool MostraErro = false;
+    bool bPvTiraTry = false;
+    QString sPvMsgErroBD;
+    QString sPvMsgVersaoIncorreta;
+    QString sPvMsgVersaoTeste;
+    QString sPvMsgDataValidade;
+    QString sPvMsgComando;
+    QString sPvMsgErro;
+    QString sPvMsgFinalizado;
+    QString sPvMsgBase;
+    QString sPvMsgData;
+    QString sPvMsgErroAbrirLog;
+    QString sPvUsuarioOracle;
+    QString sPvNomeLog;
+    QString sPvReleaseAtual;
+    double dPvVersaoOracle = 0.0;
+
+    // Public fields.
+    bool UsuarioPadraoFirebird = false;
+    QString SenhadoBanco;
+
+    // Program-wide values of the original unit; one engine per process, so they live here.
+    // Idioma is the build-time constant qv::Idioma (script/Idioma.h).
+    QString VersaoBancoAtual;
+    bool ModoAutomatico = false;
+
+private:
+    UserInterface* ui_;
+};
+
+}  // namespace qv

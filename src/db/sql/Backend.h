@@ -1,0 +1,71 @@
+#pragma once
+// What a database driver must offer the data-access layer. The layer above (Connection,
+// DataSet, StoredProc) keeps command texts, cursors and fields; a backend only runs text.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+namespace qv::db {
+
+// Every failure of the layer. The message is the driver's own text; it never holds a password.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The driver choice that the connection set-up makes before every connection attempt.
+struct DriverProfile {
+    QString driverName;
+    QString connectionName;
+    QString getDriverFunc;
+    QString libraryName;
+    QString vendorLib;
+};
+
+using Params = QList<QPair<QString, QVariant>>;
+
+struct ResultSet {
+    QStringList columns;
+    QList<QVariantList> rows;
+    qint64 rowsAffected = -1;  // -1: the driver does not know
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual void open(const DriverProfile& profile, const QStringList& params) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // A prepared statement with named parameters (":NAME"); returns its rows or row count.
+    virtual ResultSet execute(const QString& sql, const Params& params) = 0;
+    // Sent as it is: not prepared, no parameter parsing (blocks with inner ';').
+    virtual void executeDirect(const QString& sql) = 0;
+    virtual void callProcedure(const QString& name) = 0;
+
+    virtual bool supportsTransactions() const = 0;
+    virtual void beginTransaction() = 0;  // read committed
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+};
+
+// Makes the backend for a driver profile; the connection asks it on every open.
+class BackendFactory {
+public:
+    virtual ~BackendFactory() = default;
+    virtual std::unique_ptr<Backend> create(const DriverProfile& profile) = 0;
+};
+
+}  // namespace qv::db

@@ -1,0 +1,177 @@
+#include "db/sql/Connection.h"
+
+#include <algorithm>
+
+#include "core/Text.h"
+
+namespace qv::db {
+
+Connection::Connection(std::shared_ptr<BackendFactory> factory) : factory_(std::move(factory)) {}
+
+Connection::~Connection() {
+    for (DataSet* ds : dataSets_) ds->connection_ = nullptr;
+    if (backend_) {
+        try {
+            backend_->close();
+        } catch (const DbError&) {
+        }
+    }
+}
+
+void Connection::setFactory(std::shared_ptr<BackendFactory> factory) { factory_ = std::move(factory); }
+
+void Connection::open() {
+    close();
+    if (!factory_) throw DbError(QStringLiteral("no database driver is configured"));
+    std::unique_ptr<Backend> b = factory_->create(profile);
+    if (!b) throw DbError(QStringLiteral("driver %1 is not available").arg(profile.driverName));
+    b->open(profile, params);
+    backend_ = std::move(b);
+    if (afterConnect) afterConnect(*this);
+}
+
+void Connection::close() {
+    closeDataSets();
+    if (!backend_) return;
+    std::unique_ptr<Backend> b = std::move(backend_);
+    b->close();
+}
+
+bool Connection::connected() const { return backend_ && backend_->isOpen(); }
+
+Backend& Connection::backend() {
+    if (!connected()) throw DbError(QStringLiteral("Connection is closed"));
+    return *backend_;
+}
+
+void Connection::executeDirect(const QString& sql) { backend().executeDirect(sql); }
+
+std::optional<Transaction> Connection::startTransaction() {
+    Backend& b = backend();
+    if (!b.supportsTransactions()) return std::nullopt;
+    b.beginTransaction();
+    return Transaction{nextTransaction_++};
+}
+
+bool Connection::inTransaction() const { return backend_ && backend_->isOpen() && backend_->inTransaction(); }
+
+void Connection::commit(const Transaction&) { backend().commit(); }
+
+void Connection::rollback(const Transaction&) { backend().rollback(); }
+
+void Connection::closeDataSets() {
+    for (DataSet* ds : dataSets_) ds->close();
+}
+
+void Connection::attach(DataSet* ds) { dataSets_.push_back(ds); }
+
+void Connection::detach(DataSet* ds) {
+    dataSets_.erase(std::remove(dataSets_.begin(), dataSets_.end(), ds), dataSets_.end());
+}
+
+QString Field::asString() const {
+    if (value_.isNull()) return {};
+    if (value_.typeId() == QMetaType::QDateTime) return value_.toDateTime().toString(Qt::ISODate);
+    return value_.toString();
+}
+
+int Field::asInteger() const {
+    if (value_.isNull()) return 0;
+    bool ok = false;
+    const int v = value_.toInt(&ok);
+    if (!ok) {
+        if (auto parsed = tryToInt(trim(value_.toString()))) return *parsed;
+        throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(value_.toString()));
+    }
+    return v;
+}
+
+double Field::asFloat() const {
+    if (value_.isNull()) return 0.0;
+    bool ok = false;
+    const double v = value_.toDouble(&ok);
+    if (!ok) throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(value_.toString()));
+    return v;
+}
+
+QDateTime Field::asDateTime() const {
+    if (value_.isNull()) return {};
+    if (value_.typeId() == QMetaType::QDate) return value_.toDate().startOfDay();
+    return value_.toDateTime();
+}
+
+DataSet::DataSet(Connection& connection) : connection_(&connection) { connection.attach(this); }
+
+DataSet::~DataSet() {
+    if (connection_) connection_->detach(this);
+}
+
+void DataSet::setCommandText(const QString& text) {
+    commandText_ = trim(text);
+    params_.clear();
+}
+
+void DataSet::setParam(const QString& name, const QVariant& value) {
+    for (auto& p : params_) {
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    }
+    params_.append({name, value});
+}
+
+void DataSet::clearParams() { params_.clear(); }
+
+void DataSet::open() {
+    close();
+    if (!connection_) throw DbError(QStringLiteral("data set has no connection"));
+    result_ = connection_->backend().execute(commandText_, params_);
+    row_ = 0;
+    active_ = true;
+}
+
+void DataSet::close() {
+    active_ = false;
+    result_ = ResultSet{};
+    row_ = 0;
+}
+
+qint64 DataSet::execSQL() {
+    close();
+    if (!connection_) throw DbError(QStringLiteral("data set has no connection"));
+    const ResultSet r = connection_->backend().execute(commandText_, params_);
+    return r.rowsAffected;
+}
+
+bool DataSet::eof() const { return !active_ || row_ >= result_.rows.size(); }
+
+bool DataSet::isEmpty() const { return !active_ || result_.rows.isEmpty(); }
+
+void DataSet::first() { row_ = 0; }
+
+void DataSet::next() {
+    if (row_ < result_.rows.size()) ++row_;
+}
+
+int DataSet::recordCount() const { return active_ ? int(result_.rows.size()) : 0; }
+
+Field DataSet::fieldByName(const QString& name) const {
+    if (!active_) throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    for (qsizetype i = 0; i < result_.columns.size(); ++i) {
+        if (result_.columns.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            const QVariant v = row_ < result_.rows.size() && i < result_.rows.at(row_).size()
+                                   ? result_.rows.at(row_).at(i)
+                                   : QVariant();
+            return Field(result_.columns.at(i), v);
+        }
+    }
+    throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+void StoredProc::execProc() {
+    if (!connection_) throw DbError(QStringLiteral("stored procedure has no connection"));
+    connection_->backend().callProcedure(storedProcName);
+}
+
+}  // namespace qv::db

@@ -1,0 +1,130 @@
+#pragma once
+// The narrow data-access layer: a connection, data sets with command text, fields by name,
+// a stored-procedure call and transactions. It raises DbError and never talks to the user.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "db/sql/Backend.h"
+
+namespace qv::db {
+
+class DataSet;
+
+// A transaction begun on the connection (the limit transaction of a run).
+struct Transaction {
+    int id = 0;
+};
+
+class Connection {
+public:
+    explicit Connection(std::shared_ptr<BackendFactory> factory);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Replaced by the connection set-up before every attempt.
+    DriverProfile profile;
+    QStringList params;
+    std::function<void(Connection&)> afterConnect;
+
+    void setFactory(std::shared_ptr<BackendFactory> factory);
+
+    void open();   // closes first when open; runs afterConnect
+    void close();  // closes every data set, ends the connection
+    bool connected() const;
+
+    void executeDirect(const QString& sql);
+
+    // Read committed. Empty when the backend supports no transactions.
+    std::optional<Transaction> startTransaction();
+    bool inTransaction() const;
+    void commit(const Transaction& t);
+    void rollback(const Transaction& t);
+
+    void closeDataSets();
+
+    Backend& backend();  // throws DbError when not connected
+
+private:
+    friend class DataSet;
+    void attach(DataSet* ds);
+    void detach(DataSet* ds);
+
+    std::shared_ptr<BackendFactory> factory_;
+    std::unique_ptr<Backend> backend_;
+    std::vector<DataSet*> dataSets_;
+    int nextTransaction_ = 1;
+};
+
+class Field {
+public:
+    Field(QString name, QVariant value) : name_(std::move(name)), value_(std::move(value)) {}
+    const QString& name() const { return name_; }
+    bool isNull() const { return value_.isNull(); }
+    QVariant value() const { return value_; }
+    QString asString() const;
+    int asInteger() const;  // throws DbError when not an integer
+    double asFloat() const;
+    QDateTime asDateTime() const;
+
+private:
+    QString name_;
+    QVariant value_;
+};
+
+class DataSet {
+public:
+    explicit DataSet(Connection& connection);
+    ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    // Assigning trims (codes <= 32 at both ends); the script rules rely on it.
+    void setCommandText(const QString& text);
+    const QString& commandText() const { return commandText_; }
+
+    void setParam(const QString& name, const QVariant& value);  // by name, without ':'
+    void clearParams();
+
+    void open();     // runs the command and keeps its rows; cursor on the first row
+    void close();    // forgets rows; parameters and command text stay
+    bool active() const { return active_; }
+    qint64 execSQL();  // runs the command; the row count, -1 when unknown
+
+    bool eof() const;
+    bool isEmpty() const;
+    void first();
+    void next();
+    int recordCount() const;
+    Field fieldByName(const QString& name) const;  // throws DbError for an unknown field
+
+    bool getMetadata = true;  // kept for the start-up; the layer reads no metadata
+
+private:
+    friend class Connection;
+    Connection* connection_;
+    QString commandText_;
+    Params params_;
+    ResultSet result_;
+    qsizetype row_ = 0;
+    bool active_ = false;
+};
+
+class StoredProc {
+public:
+    explicit StoredProc(Connection& connection) : connection_(&connection) {}
+    QString storedProcName;
+    void execProc();
+
+private:
+    Connection* connection_;
+};
+
+}  // namespace qv::db
