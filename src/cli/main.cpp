@@ -1,0 +1,46 @@
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+#include "cli/Command.h"
+
+namespace qv::cli {
+
+std::map<std::string, Command>& commands() {
+    static std::map<std::string, Command> table;
+    return table;
+}
+
+}  // namespace qv::cli
+
+namespace {
+
+void printHelp(FILE* out) {
+    std::fprintf(out, "Usage: quorvane-cli <command> [options]\n\nCommands:\n");
+    for (const auto& [name, cmd] : qv::cli::commands())
+        std::fprintf(out, "  %-10s %s\n", name.c_str(), cmd.summary.c_str());
+    std::fprintf(out, "\n'quorvane-cli <command> --help' describes a command's options.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
+        printHelp(args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 64 : 0;
+    }
+    const std::string name = args.takeFirst().toStdString();
+    auto it = qv::cli::commands().find(name);
+    if (it == qv::cli::commands().end()) {
+        std::fprintf(stderr, "quorvane-cli: unknown command '%s'\n\n", name.c_str());
+        printHelp(stderr);
+        return 64;
+    }
+    if (args.contains("--help") || args.contains("-h")) {
+        std::fprintf(stdout, "%s\n", it->second.usage.c_str());
+        return 0;
+    }
+    return it->second.run(args);
+}
