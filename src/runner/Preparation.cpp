@@ -1,0 +1,199 @@
+#include "runner/Preparation.h"
+
+#include "core/Text.h"
+
+namespace qv {
+
+namespace {
+
+const QString kProtected = QStringLiteral("';'");
+const QString kProcedure = QStringLiteral("{PROCEDURE}");
+const QString kExecProcedure = QStringLiteral("{EXEC_PROCEDURE}");
+const QString kRoutine = QStringLiteral("EXECUTA_CODIGO_DELPHI=");
+constexpr double kOracleVersionTolerance = 0.005;
+
+QString missingTerminatorMessage(int line, int idioma) {
+    switch (idioma) {
+        case 1:
+            return QStringLiteral("O comando que começa na linha %1 não tem o ';' final.").arg(line);
+        case 2:
+            return QStringLiteral("El comando que empieza en la línea %1 no tiene el ';' final.").arg(line);
+        default:
+            return QStringLiteral("The statement that begins at line %1 has no terminating ';'.").arg(line);
+    }
+}
+
+// Index (0-based) of the first ';' that is not the middle of the text's first "';'", or -1.
+qsizetype terminatorIndex(const QString& text) {
+    const qsizetype protectedAt = text.indexOf(kProtected);
+    const qsizetype skip = protectedAt >= 0 ? protectedAt + 1 : -1;
+    for (qsizetype i = text.indexOf(u';'); i >= 0; i = text.indexOf(u';', i + 1))
+        if (i != skip) return i;
+    return -1;
+}
+
+}  // namespace
+
+bool endsStatement(const QString& text) { return terminatorIndex(text) >= 0; }
+
+QString directiveValue(const QString& assembled) {
+    const qsizetype eq = assembled.indexOf(u'=');
+    const QString after = eq >= 0 ? assembled.mid(eq + 1) : QString();
+    return replaceAll(after, QStringLiteral(";"), QString());
+}
+
+QList<DirectiveHit> findDirectives(const QString& assembled) {
+    static const QList<QPair<QString, Directive>> words = {
+        {QStringLiteral("VERSAOBANCO="), Directive::VersaoBanco},
+        {QStringLiteral("RELEASEBANCO="), Directive::ReleaseBanco},
+        {QStringLiteral("MAXIMOREGISTROS="), Directive::MaximoRegistros},
+        {QStringLiteral("VERSAO_ATUALIZACAO="), Directive::VersaoAtualizacao},
+        {QStringLiteral("DATAVALIDADE="), Directive::DataValidade},
+    };
+    QList<DirectiveHit> hits;
+    const QString upper = upperAscii(assembled);
+    for (const auto& [word, which] : words)
+        if (contains(upper, word)) hits.append({which, directiveValue(assembled)});
+    return hits;
+}
+
+QString applyProcedureSeparators(const QString& text) {
+    if (!contains(text, kProcedure) && !contains(text, kExecProcedure)) return text;
+    return replaceAll(text, QStringLiteral("#"), QStringLiteral(";"));
+}
+
+QString applyCaseRule(const QString& text) {
+    static const QStringList dataWords = {QStringLiteral("INSERT"), QStringLiteral("DELETE"),
+                                          QStringLiteral("UPDATE"), QStringLiteral("COMMENT"),
+                                          QStringLiteral("EXECUTA_CODIGO_DELPHI")};
+    const QString upper = upperAscii(text);
+    for (const QString& w : dataWords)
+        if (contains(upper, w)) return text;
+    return upper;
+}
+
+QString removeDialectTags(const QString& text, DialectTags& tags) {
+    const QList<QPair<QString, bool DialectTags::*>> order = {
+        {QStringLiteral("{DB2}"), &DialectTags::db2},
+        {QStringLiteral("{INTERBASE}"), &DialectTags::interbase},
+        {QStringLiteral("{ORACLE}"), &DialectTags::oracle},
+        {QStringLiteral("{ORACLE11}"), &DialectTags::oracle11},
+        {QStringLiteral("{ORACLE12}"), &DialectTags::oracle12},
+        {QStringLiteral("{SQLSERVER}"), &DialectTags::sqlServer},
+    };
+    tags = DialectTags{};
+    QString out = text;
+    for (const auto& [tag, flag] : order) {
+        if (contains(out, tag)) {
+            tags.*flag = true;
+            out = trim(replaceFirst(out, tag, QString()));
+        }
+    }
+    return out;
+}
+
+QString removeTolerance(const QString& text, bool& tolerated) {
+    static const QStringList exceptions = {QStringLiteral("XENTRY"), QStringLiteral("COUNTRY_CODE"),
+                                           QStringLiteral("COUNTRY_NAME")};
+    tolerated = false;
+    const int at = pos(text, QStringLiteral("TRY"));
+    if (at < 1 || at > 62) return text;
+    for (const QString& e : exceptions)
+        if (contains(text, e)) return text;
+    tolerated = true;
+    return trim(replaceFirst(text, QStringLiteral("TRY"), QString()));
+}
+
+QString removeGuid(const QString& text, QString& guid) {
+    guid.clear();
+    if (!contains(text, QStringLiteral("{GUID_"))) return text;
+    guid = extract(text, 7, pos(text, QStringLiteral("}")) - 7);
+    return trim(replaceFirst(text, QStringLiteral("{GUID_") + guid + QStringLiteral("}"), QString()));
+}
+
+bool runsOn(const DialectTags& t, int bancoDados, double versaoOracle) {
+    switch (bancoDados) {
+        case 0:
+            return !t.db2 && !t.oracle && !t.oracle11 && !t.oracle12 && !t.sqlServer;
+        case 1: {
+            if (t.db2 || t.interbase || t.sqlServer) return false;
+            const bool atLeast12 = versaoOracle >= 12.0 - kOracleVersionTolerance;
+            return (!t.oracle11 && !t.oracle12) || (t.oracle12 && atLeast12) || (t.oracle11 && !atLeast12);
+        }
+        case 2:
+            return !t.interbase && !t.oracle && !t.oracle11 && !t.oracle12 && !t.sqlServer;
+        case 3:
+            return !t.db2 && !t.interbase && !t.oracle && !t.oracle11 && !t.oracle12;
+        default:
+            // No such system: only statements meant for every system.
+            return !t.db2 && !t.interbase && !t.oracle && !t.oracle11 && !t.oracle12 && !t.sqlServer;
+    }
+}
+
+bool isComment(const QString& text) { return text.isEmpty() || text.startsWith(QStringLiteral("//")); }
+
+QString removeOracleTerminator(const QString& text) {
+    const qsizetype at = terminatorIndex(text);
+    if (at < 0) return text;
+    QString out = text;
+    out.remove(at, 1);
+    return trim(out);
+}
+
+PreparedStatement prepareStatement(const QStringList& lines, int index, const PreparationContext& ctx) {
+    PreparedStatement st;
+    st.firstLine = index;
+
+    // Assembly: join trimmed lines with one blank until the terminator.
+    QString text;
+    int line = index;
+    for (;; ++line) {
+        if (line >= lines.size()) throw ScriptError(index + 1, missingTerminatorMessage(index + 1, ctx.idioma));
+        text = trim(text + QStringLiteral(" ") + lines.at(line));
+        if (endsStatement(text)) break;
+    }
+    st.lastLine = line;
+
+    if (text == QStringLiteral(";")) text = QStringLiteral("//;");
+    st.assembled = text;
+    st.directives = findDirectives(text);
+
+    text = trim(applyCaseRule(applyProcedureSeparators(text)));
+    text = removeDialectTags(text, st.tags);
+
+    bool tolerated = false;
+    text = removeTolerance(text, tolerated);
+    st.mostraErro = !tolerated || ctx.bPvTiraTry;
+
+    text = removeGuid(text, st.guid);
+
+    st.selected = runsOn(st.tags, ctx.BancoDados, ctx.dPvVersaoOracle);
+    st.comment = isComment(text);
+    if (st.taken() && ctx.BancoDados == 1 && !contains(text, kProcedure)) text = removeOracleTerminator(text);
+    st.text = text;
+    return st;
+}
+
+StatementKind classifyStatement(const QString& statement, int bancoDados) {
+    const QString t = trim(statement);
+    const bool oracle = bancoDados == 1;
+    if (t == QStringLiteral("ESPERA;") || (oracle && t == QStringLiteral("ESPERA"))) return StatementKind::Pause;
+    if (t == QStringLiteral("FECHA;") || (oracle && t == QStringLiteral("FECHA"))) return StatementKind::Reconnect;
+    if (contains(t, QStringLiteral("VERSAOBANCO=")) || contains(t, QStringLiteral("RELEASEBANCO=")) ||
+        contains(upperAscii(t), QStringLiteral("DATAVALIDADE=")) || contains(t, QStringLiteral("MAXIMOREGISTROS=")))
+        return StatementKind::WithheldDirective;
+    if (contains(t, kProcedure)) return StatementKind::ProcedureBlock;
+    if (contains(t, kRoutine)) return StatementKind::Routine;
+    if (contains(t, kExecProcedure)) return StatementKind::StoredProcCall;
+    return StatementKind::Plain;
+}
+
+QString procedureBlockText(const QString& text) { return trim(replaceFirst(text, kProcedure, QString())); }
+
+QString routineName(const QString& text) { return directiveValue(text); }
+
+QString storedProcName(const QString& text) {
+    return replaceFirst(replaceFirst(text, kExecProcedure, QString()), QStringLiteral(";"), QString());
+}
+
+}  // namespace qv

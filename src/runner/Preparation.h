@@ -1,0 +1,93 @@
+#pragma once
+// Turns the command list into statements: assembly up to the terminator, header directives,
+// procedure separators, the case rule, dialect tags, the tolerance keyword, the GUID marker,
+// selection for the connected system, comments and the Oracle terminator. The runner and the
+// dry run both call prepareStatement, so both see exactly the same statements.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace qv {
+
+// A script that cannot be read to its end. `line` is 1-based.
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const QString& message)
+        : std::runtime_error(message.toStdString()), line_(line), message_(message) {}
+    int line() const { return line_; }
+    QString message() const { return message_; }
+
+private:
+    int line_;
+    QString message_;
+};
+
+enum class Directive { VersaoBanco, ReleaseBanco, MaximoRegistros, VersaoAtualizacao, DataValidade };
+
+struct DirectiveHit {
+    Directive which;
+    QString value;  // after the statement's first '=', every ';' removed, not trimmed
+};
+
+// The dialect tags a statement carried (each tag's first occurrence is removed).
+struct DialectTags {
+    bool db2 = false;
+    bool interbase = false;
+    bool oracle = false;
+    bool oracle11 = false;
+    bool oracle12 = false;
+    bool sqlServer = false;
+};
+
+struct PreparationContext {
+    int BancoDados = 0;
+    double dPvVersaoOracle = 0.0;
+    bool bPvTiraTry = false;
+    int idioma = 1;  // language of the error text
+};
+
+struct PreparedStatement {
+    int firstLine = 0;  // 0-based indexes into the command list
+    int lastLine = 0;
+    QString assembled;                // as assembled (an empty statement already made "//;")
+    QList<DirectiveHit> directives;   // in the order the runner acts on them
+    QString text;                     // ready for translation
+    QString guid;                     // empty when the statement had no marker
+    bool mostraErro = true;           // false when its failure is tolerated
+    DialectTags tags;
+    bool selected = false;            // runs on the connected system
+    bool comment = false;             // empty or begins with "//"
+
+    bool taken() const { return selected && !comment; }
+};
+
+// Prepares the statement that begins at `index`. Throws ScriptError when the list ends
+// before the statement's terminator.
+PreparedStatement prepareStatement(const QStringList& lines, int index, const PreparationContext& ctx);
+
+// The pieces, in the order prepareStatement applies them; exposed for tests and tools.
+bool endsStatement(const QString& text);
+QList<DirectiveHit> findDirectives(const QString& assembled);
+QString directiveValue(const QString& assembled);
+QString applyProcedureSeparators(const QString& text);
+QString applyCaseRule(const QString& text);
+QString removeDialectTags(const QString& text, DialectTags& tags);
+QString removeTolerance(const QString& text, bool& tolerated);
+QString removeGuid(const QString& text, QString& guid);
+bool runsOn(const DialectTags& tags, int bancoDados, double versaoOracle);
+bool isComment(const QString& text);
+QString removeOracleTerminator(const QString& text);
+
+// How a prepared and translated statement is executed.
+enum class StatementKind { Pause, Reconnect, WithheldDirective, ProcedureBlock, Routine, StoredProcCall, Plain };
+
+// On Oracle the terminator is gone before this test, so "ESPERA" and "FECHA" count too.
+StatementKind classifyStatement(const QString& text, int bancoDados);
+
+QString procedureBlockText(const QString& text);  // "{PROCEDURE}" removed, trimmed
+QString routineName(const QString& text);         // after the first '=', every ';' removed
+QString storedProcName(const QString& text);      // tag and first ';' removed, not trimmed
+
+}  // namespace qv
