@@ -1,0 +1,3 @@
+A;
+CREATE TABLE T (
+  A INTEGER)
