@@ -1,0 +1,126 @@
+#include "app/engine/RunPreparation.h"
+
+#include <QStringList>
+#include <exception>
+#include <optional>
+
+#include "db/sql/Backend.h"
+
+namespace qv::app {
+
+namespace {
+
+const QString kVersionQuery = QStringLiteral(" select VERSAO FROM GER_DBVERSAO ");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void setMensagemFinalizado(Principal& frm) {
+    if (frm.iPvIdioma == 1)
+        frm.sPvMsgFinalizado =
+            QStringLiteral("SQL Finalizado. Veja Arquivo de LOG - ") + frm.sPvNomeLog;
+    if (frm.iPvIdioma == 2)
+        frm.sPvMsgFinalizado =
+            QStringLiteral("SQL Finalizado. Vea el fichero de LOG - ") + frm.sPvNomeLog;
+}
+
+void closeQuietly(db::DataSet& ds) {
+    try {
+        ds.close();
+    } catch (const std::exception&) {
+    }
+}
+
+// Asks `question` when the database stands exactly at `version`. A failing query or dialog
+// is passed over in silence; only an answer other than Yes stops the run.
+bool confirmaVersao(Principal& frm, const QString& version, const QString& question) {
+    std::optional<Answer> answer;
+    try {
+        frm.SQL.close();
+        frm.SQL.setCommandText(kVersionQuery);
+        frm.SQL.open();
+        if (frm.SQL.fieldByName(QStringLiteral("VERSAO")).asString() == version)
+            answer = frm.ui().confirm(question, DefaultButton::Yes);
+    } catch (const std::exception&) {
+    }
+    closeQuietly(frm.SQL);
+    return !answer || *answer == Answer::Yes;
+}
+
+void sondaIndices(Principal& frm) {
+    const IndexProbe probe = indexProbeFor(frm.BancoDados);
+    if (probe.commandText.isEmpty()) return;
+    try {
+        frm.SQL.close();
+        frm.SQL.setCommandText(probe.commandText);
+        frm.SQL.open();
+        frm.bPvBrovikIndices = !frm.SQL.eof();
+    } catch (const std::exception& e) {
+        frm.bPvBrovikIndices = false;
+        frm.ui().showError(probe.failureText + QLatin1Char('\n') + errorText(e));
+    }
+}
+
+}  // namespace
+
+QString nomeLog(const QDateTime& when) {
+    return QStringLiteral("LogExecucao_") + when.toString(QStringLiteral("yyyyMMddHHmmsszzz")) +
+           QStringLiteral(".txt");
+}
+
+QString confirmacaoVersao212() {
+    return QStringList{
+        QStringLiteral("Assista ao tutorial <Novo Processo de Serviços Periódicos>, "
+                       "disponibilizado com o pacote desta versão."),
+        QString(),
+        QStringLiteral("Após a execução do script, acesse o programa <Trelvanor.exe>."),
+        QStringLiteral("O sistema estará bloqueado para uso até que a conversão seja concluída."),
+        QString(),
+        QStringLiteral("TODOS OS CLIENTES DEVEM EXECUTAR ESTE PROCESSO!"),
+        QString(),
+        QStringLiteral("Deseja continuar com a execução do script?"),
+    }
+        .join(kCrLf);
+}
+
+QString confirmacaoVersao301U02() {
+    return QStringList{
+        QStringLiteral("Após a execução do script, deve ser executado o programa Skadmirel.exe."),
+        QStringLiteral(" Esse processo poderá demorar alguns minutos. "),
+        QStringLiteral(" O conversor foi disponibilizado juntamente com o pacote da versão. "),
+        QStringLiteral("O sistema estará bloqueado para uso até que a conversão seja concluída."),
+        QString(),
+        QStringLiteral("Deseja continuar com a execução do script?"),
+    }
+        .join(kCrLf);
+}
+
+IndexProbe indexProbeFor(int bancoDados) {
+    if (bancoDados == bdOracle)
+        return {QStringLiteral("select TABLESPACE_NAME  from DBA_DATA_FILES where TABLESPACE_NAME "
+                               "= 'BROVIKINDICES'"),
+                QStringLiteral("Erro ao realizar select na view DBA_DATA_FILES.")};
+    if (bancoDados == bdSQLServer)
+        return {QStringLiteral(
+                    "select name  from sys.database_files where upper(name) = 'BROVIKINDICES'"),
+                QStringLiteral("Erro ao realizar select na tabela database_files.")};
+    return {};
+}
+
+RunReport btnExecutarClick(Principal& frm, const Services& services) {
+    frm.sPvNomeLog = nomeLog(services.now());
+    setMensagemFinalizado(frm);
+    if (!services.connect(frm)) return {RunResult::NotConnected, {}, {}};
+    if (!confirmaVersao(frm, QStringLiteral("2.12"), confirmacaoVersao212()))
+        return {RunResult::Declined, {}, {}};
+    if (!confirmaVersao(frm, QStringLiteral("3.01U02"), confirmacaoVersao301U02()))
+        return {RunResult::Declined, {}, {}};
+    sondaIndices(frm);
+    frm.StringComandos = services.commandList();
+    return services.runScript(frm);
+}
+
+}  // namespace qv::app

@@ -1,0 +1,31 @@
+#pragma once
+// What a press of the run button does before the runner takes over: log name, end message,
+// a fresh connection, the two version confirmations, the index-placement probe and the
+// command list.
+
+#include <QDateTime>
+#include <QString>
+
+#include "app/engine/Services.h"
+#include "app/state/Principal.h"
+
+namespace qv::app {
+
+// "LogExecucao_" + yyyymmddHHnnsszzz + ".txt".
+QString nomeLog(const QDateTime& when);
+
+// The confirmation texts, lines joined by CR LF.
+QString confirmacaoVersao212();
+QString confirmacaoVersao301U02();
+
+// The probe's query and its failure text for Oracle and SQL Server; empty for the others.
+struct IndexProbe {
+    QString commandText;
+    QString failureText;
+};
+IndexProbe indexProbeFor(int bancoDados);
+
+// Every step, in order, ending with the hand-over to the runner.
+RunReport btnExecutarClick(Principal& frm, const Services& services);
+
+}  // namespace qv::app

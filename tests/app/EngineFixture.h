@@ -1,0 +1,54 @@
+#pragma once
+// A Principal on a scripted server with services that record their calls.
+
+#include <QDateTime>
+#include <memory>
+
+#include "app/RecordingUi.h"
+#include "app/engine/Services.h"
+#include "app/state/Principal.h"
+#include "db/sql/ScriptedBackend.h"
+
+namespace qv::test {
+
+struct EngineFixture {
+    std::shared_ptr<db::ScriptedFactory> factory = std::make_shared<db::ScriptedFactory>();
+    RecordingUi ui;
+    Principal frm{factory, ui};
+
+    bool connects = true;
+    int connectCalls = 0;
+    QStringList settingsRead;  // start folders handed to the settings reader
+    QStringList script{QStringLiteral("X;"), QStringLiteral("Y;")};
+    int runs = 0;
+    QStringList commandsSeenByRunner;
+    QDateTime clock{QDate(2024, 3, 5), QTime(14, 7, 9, 42)};
+
+    db::ScriptedServer& server() { return factory->server(); }
+
+    // The version row that the preparation reads.
+    void versionIs(const QString& v) {
+        server().answer(QStringLiteral("select VERSAO FROM GER_DBVERSAO"),
+                        {QStringLiteral("VERSAO")}, {{v}});
+    }
+
+    app::Services services() {
+        app::Services s;
+        s.readSettings = [this](Principal&, const QString& folder) { settingsRead << folder; };
+        s.connect = [this](Principal& f) {
+            ++connectCalls;
+            if (connects) f.SQLConnection.open();
+            return connects;
+        };
+        s.commandList = [this] { return script; };
+        s.runScript = [this](Principal& f) {
+            ++runs;
+            commandsSeenByRunner = f.StringComandos;
+            return app::RunReport{app::RunResult::Completed, f.sPvNomeLog, {}};
+        };
+        s.now = [this] { return clock; };
+        return s;
+    }
+};
+
+}  // namespace qv::test

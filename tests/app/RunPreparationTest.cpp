@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "app/EngineFixture.h"
+#include "app/engine/RunPreparation.h"
+#include "common/QtPrinters.h"
+
+using namespace qv;
+using namespace qv::app;
+using Kind = db::ScriptedEvent::Kind;
+
+namespace {
+
+struct RunPreparationTest : ::testing::Test {
+    test::EngineFixture fx;
+    RunReport press() { return btnExecutarClick(fx.frm, fx.services()); }
+    QStringList sent() const { return fx.factory->server().executed(); }
+};
+
+const QString kOracleProbe =
+    "select TABLESPACE_NAME  from DBA_DATA_FILES where TABLESPACE_NAME = 'BROVIKINDICES'";
+const QString kSqlServerProbe =
+    "select name  from sys.database_files where upper(name) = 'BROVIKINDICES'";
+
+}  // namespace
+
+TEST(RunPreparationTexts, LogNameCarriesMillisecondsAndConfirmationsUseCrLf) {
+    EXPECT_EQ(nomeLog(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 42))),
+              "LogExecucao_20240305140709042.txt");
+    EXPECT_EQ(nomeLog(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999))),
+              "LogExecucao_20251231235959999.txt");
+
+    const QStringList first = confirmacaoVersao212().split("\r\n");
+    ASSERT_EQ(first.size(), 8);
+    EXPECT_EQ(first[0],
+              "Assista ao tutorial <Novo Processo de Serviços Periódicos>, "
+              "disponibilizado com o pacote desta versão.");
+    EXPECT_EQ(first[1], "");
+    EXPECT_EQ(first[5], "TODOS OS CLIENTES DEVEM EXECUTAR ESTE PROCESSO!");
+    EXPECT_EQ(first[7], "Deseja continuar com a execução do script?");
+    const QStringList second = confirmacaoVersao301U02().split("\r\n");
+    ASSERT_EQ(second.size(), 6);
+    EXPECT_EQ(second[1], " Esse processo poderá demorar alguns minutos. ");
+    EXPECT_EQ(second[2], " O conversor foi disponibilizado juntamente com o pacote da versão. ");
+    EXPECT_EQ(second[4], "");
+    for (const QString& text : {confirmacaoVersao212(), confirmacaoVersao301U02()}) {
+        EXPECT_EQ(text.count('\n'), text.count("\r\n"));  // no lone line feed
+        EXPECT_FALSE(text.endsWith('\n'));
+    }
+}
+
+TEST_F(RunPreparationTest, EndMessagePerLanguage) {
+    struct Case {
+        int idioma;
+        QString want;
+    };
+    const Case cases[] = {
+        {1, "SQL Finalizado. Veja Arquivo de LOG - LogExecucao_20240305140709042.txt"},
+        {2, "SQL Finalizado. Vea el fichero de LOG - LogExecucao_20240305140709042.txt"},
+        {3, "previous text"},
+    };
+    for (const Case& c : cases) {
+        fx.frm.iPvIdioma = c.idioma;
+        fx.frm.sPvMsgFinalizado = "previous text";
+        press();
+        EXPECT_EQ(fx.frm.sPvNomeLog, "LogExecucao_20240305140709042.txt");
+        EXPECT_EQ(fx.frm.sPvMsgFinalizado, c.want) << c.idioma;
+    }
+}
+
+TEST_F(RunPreparationTest, FailedConnectionEndsBeforeAnyQuery) {
+    fx.connects = false;
+    EXPECT_EQ(press().result, RunResult::NotConnected);
+    EXPECT_EQ(fx.runs, 0);
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_TRUE(fx.ui.questions.isEmpty());
+    EXPECT_TRUE(fx.frm.StringComandos.isEmpty());
+    EXPECT_FALSE(fx.frm.sPvNomeLog.isEmpty());  // the cancelled attempt's name stays
+}
+
+TEST_F(RunPreparationTest, VersionConfirmationsOnlyForTheExactTexts) {
+    struct Case {
+        QString version;
+        std::vector<Answer> answers;
+        int questions;
+        RunResult result;
+    };
+    const Case cases[] = {
+        {"2.12", {Answer::Yes}, 1, RunResult::Completed},
+        {"2.12", {Answer::No}, 1, RunResult::Declined},
+        {"3.01U02", {Answer::Yes}, 1, RunResult::Completed},
+        {"3.01U02", {Answer::No}, 1, RunResult::Declined},
+        {"2.12 ", {}, 0, RunResult::Completed},
+        {"2.12X", {}, 0, RunResult::Completed},
+        {"3.01u02", {}, 0, RunResult::Completed},
+        {"5.17", {}, 0, RunResult::Completed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version.toStdString());
+        test::EngineFixture f;
+        f.versionIs(c.version);
+        f.ui.answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(btnExecutarClick(f.frm, f.services()).result, c.result);
+        ASSERT_EQ(f.ui.questions.size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(f.ui.questions[0],
+                      c.version == "2.12" ? confirmacaoVersao212() : confirmacaoVersao301U02());
+        }
+        EXPECT_EQ(f.runs, c.result == RunResult::Completed ? 1 : 0);
+        // The version is read twice, and nothing else reaches the database when declined.
+        EXPECT_EQ(f.server().executed().count("select VERSAO FROM GER_DBVERSAO"),
+                  c.result == RunResult::Declined && c.version == "2.12" ? 1 : 2);
+        EXPECT_FALSE(f.frm.SQL.active());
+    }
+}
+
+TEST_F(RunPreparationTest, UnreadableVersionTableIsPassedOverInSilence) {
+    fx.server().fail("select VERSAO FROM GER_DBVERSAO", "table unknown GER_DBVERSAO");
+    EXPECT_EQ(press().result, RunResult::Completed);
+    EXPECT_TRUE(fx.ui.questions.isEmpty());
+    EXPECT_TRUE(fx.ui.errors.isEmpty());
+}
+
+TEST_F(RunPreparationTest, IndexPlacementProbe) {
+    struct Case {
+        int banco;
+        QList<QVariantList> rows;
+        bool fails;
+        bool flag;
+        QString error;
+    };
+    const Case cases[] = {
+        {bdOracle, {{"BROVIKINDICES"}}, false, true, ""},
+        {bdOracle, {}, false, false, ""},
+        {bdOracle,
+         {},
+         true,
+         false,
+         "Erro ao realizar select na view DBA_DATA_FILES.\nORA-00942: table or view does not "
+         "exist"},
+        {bdSQLServer, {{"brovikindices"}}, false, true, ""},
+        {bdSQLServer,
+         {},
+         true,
+         false,
+         "Erro ao realizar select na tabela database_files.\nORA-00942: table or view does not "
+         "exist"},
+        {bdInterbase, {{"x"}}, false, false, ""},
+        {bdDB2, {{"x"}}, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.banco);
+        test::EngineFixture f;
+        f.frm.BancoDados = c.banco;
+        f.frm.bPvBrovikIndices = true;  // every run decides anew
+        for (const QString& probe : {kOracleProbe, kSqlServerProbe}) {
+            if (c.fails) {
+                f.server().fail(probe, "ORA-00942: table or view does not exist");
+            } else {
+                f.server().answer(probe, {"NAME"}, c.rows);
+            }
+        }
+        EXPECT_EQ(btnExecutarClick(f.frm, f.services()).result, RunResult::Completed);
+        const bool probes = c.banco == bdOracle || c.banco == bdSQLServer;
+        EXPECT_EQ(f.frm.bPvBrovikIndices, probes ? c.flag : true);
+        EXPECT_EQ(f.ui.errors, c.error.isEmpty() ? QStringList{} : QStringList{c.error});
+        const QString probe = c.banco == bdOracle ? kOracleProbe : kSqlServerProbe;
+        EXPECT_EQ(f.server().executed().count(probe), probes ? 1 : 0);
+        EXPECT_EQ(f.runs, 1);
+    }
+}
+
+TEST_F(RunPreparationTest, EveryPressBuildsAFreshCommandListAndLogName) {
+    fx.frm.StringComandos = {"old;"};
+    press();
+    EXPECT_EQ(fx.commandsSeenByRunner, (QStringList{"X;", "Y;"}));
+    const QString firstLog = fx.frm.sPvNomeLog;
+    fx.clock = fx.clock.addMSecs(1);
+    fx.script = {};
+    const RunReport second = press();
+    EXPECT_TRUE(fx.commandsSeenByRunner.isEmpty());  // an empty script still reaches the runner
+    EXPECT_EQ(fx.runs, 2);
+    EXPECT_NE(fx.frm.sPvNomeLog, firstLog);
+    EXPECT_EQ(second.logPath, fx.frm.sPvNomeLog);
+}
