@@ -169,6 +169,16 @@ Field DataSet::fieldByName(const QString& name) const {
     throw DbError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
+Field DataSet::fieldByNumber(int index) const {
+    if (!active_) throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (index < 0 || index >= result_.columns.size())
+        throw DbError(QStringLiteral("Field index %1 out of range").arg(index));
+    const QVariant v = row_ < result_.rows.size() && index < result_.rows.at(row_).size()
+                           ? result_.rows.at(row_).at(index)
+                           : QVariant();
+    return Field(result_.columns.at(index), v);
+}
+
 void StoredProc::execProc() {
     if (!connection_) throw DbError(QStringLiteral("stored procedure has no connection"));
     connection_->backend().callProcedure(storedProcName);

@@ -104,6 +104,7 @@ public:
     void next();
     int recordCount() const;
     Field fieldByName(const QString& name) const;  // throws DbError for an unknown field
+    Field fieldByNumber(int index) const;           // 0-based; throws DbError past the last field
 
     bool getMetadata = true;  // kept for the start-up; the layer reads no metadata
 

@@ -1,0 +1,155 @@
+#include "runner/ExecutaScript.h"
+
+#include "app/state/Principal.h"
+#include "runner/Completion.h"
+#include "runner/Directives.h"
+#include "runner/Execution.h"
+#include "runner/Preparation.h"
+#include "runner/RunState.h"
+
+namespace qv {
+
+namespace {
+
+enum class RunEnd { Completed, StoppedEarly };
+
+void startLog(Principal& frm, RunState& run, const RunEnvironment& env) {
+    run.CaminhoLog = logPath(frm.iPvIdioma, frm.sPvNomeLog, env.executablePath);
+    run.ArquivoLog.create(run.CaminhoLog);
+    run.ArquivoLog.writeLine(frm.sPvMsgBase + QStringLiteral(": ") + frm.BaseDados +
+                             QLatin1Char(' ') + frm.sPvMsgData + QStringLiteral(": ") +
+                             formatLocalDateTime(env.now(), env.formats) +
+                             QStringLiteral(" Script: ") + env.executablePath);
+}
+
+PreparationContext preparationContext(const Principal& frm) {
+    PreparationContext ctx;
+    ctx.BancoDados = frm.BancoDados;
+    ctx.dPvVersaoOracle = frm.dPvVersaoOracle;
+    ctx.bPvTiraTry = frm.bPvTiraTry;
+    ctx.idioma = frm.iPvIdioma;
+    return ctx;
+}
+
+void translateAndExecute(Principal& frm, RunState& run, const RunEnvironment& env) {
+    run.traducao = Traducao{};
+    env.translate(frm, frm.SQL.commandText(), run.traducao);
+    frm.SQL.setCommandText(run.traducao.ComandoTraduzido);
+    executeStatement(frm, run, env);
+}
+
+void reopen(Principal& frm) {
+    frm.SQLConnection.close();
+    frm.SQLConnection.open();
+}
+
+void periodicReconnects(Principal& frm, const RunState& run) {
+    if (run.ContaComandos % 1000 == 0 && frm.BancoDados == bdDB2) reopen(frm);
+    if (frm.ContaIndicesDB2 > 10) {
+        frm.ContaIndicesDB2 = 0;
+        if (frm.BancoDados == bdDB2) reopen(frm);
+    }
+}
+
+// Refreshes the interface only when the whole percentage moves.
+void advanceProgress(Principal& frm, RunState& run) {
+    ++run.LinhaAtual;
+    const int percent = int(qint64(run.LinhaAtual) * 100 / run.TotalLinhas);
+    if (percent == frm.ui().progress()) return;
+    frm.ui().setProgress(percent);
+    frm.ui().processEvents();
+}
+
+// One statement from LinhaAtual on; false when a directive stops the run.
+bool processStatement(Principal& frm, RunState& run, const RunEnvironment& env) {
+    frm.SQL.close();
+    frm.SQL.setCommandText(QString());
+    run.traducao.TabelaReorg.clear();
+    run.GuidComando.clear();
+
+    const PreparedStatement st =
+        prepareStatement(frm.StringComandos, run.LinhaAtual, preparationContext(frm));
+    run.LinhaAtual = st.lastLine;
+    if (!actOnDirectives(frm, run, env, st.directives)) return false;
+
+    frm.MostraErro = st.mostraErro;
+    run.GuidComando = st.guid;
+    if (st.taken()) {
+        ++run.ContaComandos;
+        frm.SQL.setCommandText(st.text);
+        translateAndExecute(frm, run, env);
+    }
+    periodicReconnects(frm, run);
+    advanceProgress(frm, run);
+    return true;
+}
+
+void stopEarly(Principal& frm, RunState& run) {
+    run.ArquivoLog.close();
+    frm.ui().setBusyCursor(false);
+}
+
+// An error ends the run: nothing is left half-done before it reaches the caller.
+void tidyAfterError(Principal& frm, RunState& run, const QString& message) {
+    if (run.ArquivoLog.isOpen()) {
+        try {
+            run.ArquivoLog.writeLine(frm.sPvMsgErro + QStringLiteral("  ") + message);
+        } catch (const std::exception&) {
+        }
+        try {
+            run.ArquivoLog.close();
+        } catch (const std::exception&) {
+        }
+    }
+    frm.ui().setBusyCursor(false);
+    if (run.TransacaoLimite && frm.SQLConnection.inTransaction()) {
+        try {
+            frm.SQLConnection.rollback(*run.TransacaoLimite);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+RunEnd run(Principal& frm, RunState& run, const RunEnvironment& env) {
+    frm.ui().setBusyCursor(true);
+    run.TotalLinhas = int(frm.StringComandos.size());
+    try {
+        startLog(frm, run, env);
+        while (run.LinhaAtual < frm.StringComandos.size()) {
+            if (!processStatement(frm, run, env)) {
+                stopEarly(frm, run);
+                return RunEnd::StoppedEarly;
+            }
+        }
+        completeRun(frm, run);
+        return RunEnd::Completed;
+    } catch (const std::exception& e) {
+        tidyAfterError(frm, run, errorMessage(e));
+        throw;
+    }
+}
+
+}  // namespace
+
+void ExecutaScript(Principal& frm, const RunEnvironment& env) {
+    RunState state;
+    run(frm, state, env);
+}
+
+RunReport runScript(Principal& frm, const RunEnvironment& env) {
+    RunState state;
+    RunReport report;
+    try {
+        const RunEnd end = run(frm, state, env);
+        report.outcome = end == RunEnd::StoppedEarly           ? RunOutcome::StoppedEarly
+                         : state.ArquivoLog.linesWritten() > 1 ? RunOutcome::CompletedWithFailures
+                                                               : RunOutcome::Completed;
+    } catch (const std::exception& e) {
+        report.outcome = RunOutcome::Error;
+        report.error = errorMessage(e);
+    }
+    report.logPath = state.CaminhoLog;
+    return report;
+}
+
+}  // namespace qv

@@ -1,0 +1,150 @@
+#include "runner/Execution.h"
+
+#include <optional>
+
+#include "app/state/Principal.h"
+#include "core/Text.h"
+#include "runner/Ledger.h"
+#include "runner/Messages.h"
+#include "runner/Preparation.h"
+#include "runner/RunState.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kPauseMilliseconds = 10000;
+
+[[noreturn]] void executaRotina(Principal& frm, const QString& name) {
+    throw RoutineError(msgRotinaIndisponivel(frm.iPvIdioma, name));
+}
+
+// Steps 1 to 7: runs the statement by its kind; true when it is to be recorded.
+bool runByKind(Principal& frm, RunState& run, const RunEnvironment& env) {
+    const QString statement = frm.SQL.commandText();
+    switch (classifyStatement(statement, frm.BancoDados)) {
+        case StatementKind::Pause:
+            env.pause(kPauseMilliseconds);
+            return false;
+        case StatementKind::Reconnect:
+            frm.SQLConnection.close();
+            frm.SQLConnection.open();
+            return false;
+        case StatementKind::WithheldDirective:
+            return false;
+        case StatementKind::ProcedureBlock:
+            frm.SQL.setCommandText(procedureBlockText(statement));
+            frm.SQLConnection.executeDirect(frm.SQL.commandText());
+            return true;
+        case StatementKind::Routine:
+            executaRotina(frm, routineName(statement));
+        case StatementKind::StoredProcCall:
+            frm.SQLStoredProc1.storedProcName = storedProcName(statement);
+            frm.SQLStoredProc1.execProc();
+            return true;
+        case StatementKind::Plain: {
+            frm.ui().showStatement(statement);
+            const qint64 rows = frm.SQL.execSQL();
+            // An unknown count (-1, DDL on Firebird) adds nothing toward the limit.
+            if (rows > 0) run.RegistrosAfetados += rows;
+            return true;
+        }
+    }
+    return false;
+}
+
+void reportFailure(Principal& frm, RunState& run, const QString& message) {
+    if (!frm.MostraErro) return;
+    QString prefix;
+    if (!run.GuidComando.isEmpty()) {
+        // Recorded by an earlier run: the failure is expected and left out of the log.
+        if (!ConsultaGuidExecutado(frm, run.GuidComando).isEmpty()) return;
+        prefix = QStringLiteral(" GUID: ") + run.GuidComando + QStringLiteral(" - ");
+    }
+    run.ArquivoLog.writeLine(prefix + frm.sPvMsgComando + QLatin1Char(' ') + frm.SQL.commandText() +
+                             QStringLiteral("  ") + frm.sPvMsgErro + QStringLiteral("  ") +
+                             message);
+}
+
+void executeAndRecord(Principal& frm, RunState& run, const RunEnvironment& env) {
+    QString failure;
+    try {
+        if (runByKind(frm, run, env) && !run.GuidComando.isEmpty())
+            RegistraGuidExecutado(frm, run.GuidComando, frm.SQL.commandText());
+        return;
+    } catch (const std::exception& e) {
+        failure = errorMessage(e);
+    }
+    reportFailure(frm, run, failure);
+}
+
+// Runs a follow-up through SQL; the error's message when it failed.
+std::optional<QString> runFollowUp(Principal& frm, const QString& sql) {
+    frm.SQL.close();
+    frm.SQL.setCommandText(sql);
+    try {
+        frm.ui().showStatement(frm.SQL.commandText());
+        frm.SQL.execSQL();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return errorMessage(e);
+    }
+}
+
+void writeFollowUpError(Principal& frm, RunState& run, const QString& separator,
+                        const QString& message) {
+    if (!frm.MostraErro) return;
+    run.ArquivoLog.writeLine(frm.sPvMsgComando + QLatin1Char(' ') + frm.SQL.commandText() +
+                             QStringLiteral("  ") + frm.sPvMsgErro + separator + message);
+}
+
+void changeNullability(Principal& frm, RunState& run) {
+    const Traducao& t = run.traducao;
+    auto failure = runFollowUp(frm, nullFlagUpdateSql(t.PermiteNulo, t.Coluna, t.Tabela));
+    // Firebird 3 and later refuse catalogue updates; the DDL form keeps the change.
+    if (failure && refusesCatalogUpdate(*failure))
+        failure = runFollowUp(frm, alterNullabilitySql(t.PermiteNulo, t.Coluna, t.Tabela));
+    if (failure) writeFollowUpError(frm, run, QStringLiteral(":  "), *failure);
+}
+
+void reorganiseTable(Principal& frm, RunState& run) {
+    frm.SQLConnection.close();
+    frm.SQLConnection.open();
+    const auto failure = runFollowUp(frm, reorgSql(run.traducao.TabelaReorg));
+    if (failure) writeFollowUpError(frm, run, QStringLiteral("  "), *failure);
+}
+
+}  // namespace
+
+QString nullFlagUpdateSql(bool permiteNulo, const QString& coluna, const QString& tabela) {
+    return trim(QStringLiteral(" update RDB$RELATION_FIELDS set ")) +
+           (permiteNulo ? QStringLiteral("  RDB$NULL_FLAG = NULL")
+                        : QStringLiteral("  RDB$NULL_FLAG = 1")) +
+           QStringLiteral(" where (RDB$FIELD_NAME = ") + QLatin1Char('\'') + trim(coluna) +
+           QLatin1Char('\'') + QLatin1Char(')') + QStringLiteral(" and ") +
+           QStringLiteral(" (RDB$RELATION_NAME = ") + QLatin1Char('\'') + trim(tabela) +
+           QLatin1Char('\'') + QLatin1Char(')');
+}
+
+QString alterNullabilitySql(bool permiteNulo, const QString& coluna, const QString& tabela) {
+    return QStringLiteral("ALTER TABLE ") + trim(tabela) + QStringLiteral(" ALTER ") +
+           trim(coluna) +
+           (permiteNulo ? QStringLiteral(" DROP NOT NULL") : QStringLiteral(" SET NOT NULL"));
+}
+
+QString reorgSql(const QString& tabela) {
+    return QStringLiteral("CALL ADMIN_CMD('REORG TABLE QTV.") + tabela +
+           QStringLiteral(" ALLOW READ ACCESS')");
+}
+
+bool refusesCatalogUpdate(const QString& message) {
+    return message.contains(QStringLiteral("not allowed for system table"), Qt::CaseInsensitive);
+}
+
+void executeStatement(Principal& frm, RunState& run, const RunEnvironment& env) {
+    if (!run.traducao.NaoExecuta) executeAndRecord(frm, run, env);
+    if (run.traducao.AlteraNulo && frm.BancoDados == bdInterbase) changeNullability(frm, run);
+    if (!run.traducao.TabelaReorg.isEmpty() && frm.BancoDados == bdDB2) reorganiseTable(frm, run);
+}
+
+}  // namespace qv

@@ -1,0 +1,25 @@
+#pragma once
+// Texts of the runner that the window's language tables leave open, and the limit lines of the
+// run log. The window's creation fills sPvMsgVersaoTeste and sPvMsgDataValidade from here.
+
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+// Question before a test version of the script (a yes/no confirmation).
+QString msgVersaoTeste(int idioma);
+// Expired script; one %s: the validity date as day, month and two-digit year.
+QString msgDataValidade(int idioma);
+// The routine directive names a routine that this system does not have.
+QString msgRotinaIndisponivel(int idioma, const QString& routine);
+
+// Limit lines: Portuguese whatever the interface language.
+QString limitExceededLine(qint64 limit, qint64 affected);
+QString implicitCommitLine();
+
+// Fills each "%s" of `format` with the next argument, left to right; a "%s" without an
+// argument stays as it is.
+QString formatMessage(const QString& format, const QStringList& args);
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+#pragma once
+// What a run takes from outside the engine: clocks, the pause, the executable's path, the
+// workstation's formats, the server date and the translation. The window and the command line
+// use RunEnvironment::system(); tests replace the pieces they need.
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+#include "runner/LocalDates.h"
+
+namespace qv {
+
+class Principal;
+
+// The outputs of the translation of one statement.
+struct Traducao {
+    QString Coluna;
+    QString Tabela;
+    bool AlteraNulo = false;
+    bool PermiteNulo = false;
+    bool NaoExecuta = false;
+    QString TabelaReorg;
+    QString ComandoTraduzido;
+};
+
+using Tradutor = std::function<void(Principal& frm, const QString& comando, Traducao& out)>;
+
+struct RunEnvironment {
+    std::function<QDateTime()> now;               // the workstation's local clock
+    std::function<void(int milliseconds)> pause;  // blocks; processes no window messages
+    QString executablePath;
+    LocalFormats formats;
+    std::function<QDateTime(Principal&)> serverDate;
+    Tradutor translate;
+
+    // The real clock, pause, executable, formats, server date and translation.
+    static RunEnvironment system();
+};
+
+}  // namespace qv

@@ -1,0 +1,48 @@
+#pragma once
+// The run log: one text file per run, in the workstation's code page, CR LF line ends. Every
+// failing operation throws LogError at once, so a log that cannot be written ends the run.
+
+#include <QFile>
+#include <QString>
+#include <QStringEncoder>
+#include <stdexcept>
+
+namespace qv {
+
+class LogError : public std::runtime_error {
+  public:
+    explicit LogError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+
+  private:
+    QString message_;
+};
+
+class RunLog {
+  public:
+    RunLog();
+    ~RunLog();
+    RunLog(const RunLog&) = delete;
+    RunLog& operator=(const RunLog&) = delete;
+
+    // Empty file, replacing one of the same name.
+    void create(const QString& path);
+    void writeLine(const QString& line);
+    void close();
+
+    bool isOpen() const { return file_.isOpen(); }
+    const QString& path() const { return path_; }
+    int linesWritten() const { return lines_; }
+
+  private:
+    QFile file_;
+    QString path_;
+    QStringEncoder encoder_;
+    int lines_ = 0;
+};
+
+// Spanish keeps the log beside the executable; other languages use the working folder.
+QString logPath(int idioma, const QString& fileName, const QString& executablePath);
+
+}  // namespace qv

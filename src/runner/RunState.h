@@ -1,0 +1,32 @@
+#pragma once
+// The state of one run; it lives for one call of the runner only.
+
+#include <QString>
+#include <exception>
+#include <optional>
+
+#include "db/sql/Connection.h"
+#include "runner/RunEnvironment.h"
+#include "runner/RunLog.h"
+
+namespace qv {
+
+struct RunState {
+    int LinhaAtual = 0;
+    int TotalLinhas = 0;
+    int ContaComandos = 0;
+    int LimiteRegistros = 0;
+    qint64 RegistrosAfetados = 0;  // wide: a long script must not wrap the count
+    std::optional<db::Transaction> TransacaoLimite;
+    RunLog ArquivoLog;
+    QString CaminhoLog;
+    QString GuidComando;
+    Traducao traducao;
+};
+
+// The message of any error that reaches the runner: the driver's or the platform's text.
+inline QString errorMessage(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace qv

@@ -1,0 +1,30 @@
+#include <QCoreApplication>
+#include <QThread>
+
+#include "app/state/Principal.h"
+#include "db/DataServidor.h"
+#include "dialect/TraduzComando.h"
+#include "runner/ExecutaScript.h"
+#include "runner/RunEnvironment.h"
+
+namespace qv {
+
+RunEnvironment RunEnvironment::system() {
+    RunEnvironment env;
+    env.now = [] { return QDateTime::currentDateTime(); };
+    env.pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    env.executablePath = QCoreApplication::applicationFilePath();
+    env.formats = LocalFormats::system();
+    env.serverDate = [](Principal& frm) { return DataServidor(frm); };
+    env.translate = [](Principal& frm, const QString& comando, Traducao& t) {
+        TraduzComando(frm, comando, t.Coluna, t.Tabela, t.AlteraNulo, t.PermiteNulo, t.NaoExecuta,
+                      t.TabelaReorg, t.ComandoTraduzido);
+    };
+    return env;
+}
+
+void ExecutaScript(Principal& frm) {
+    ExecutaScript(frm, RunEnvironment::system());
+}
+
+}  // namespace qv

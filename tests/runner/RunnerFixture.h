@@ -1,0 +1,176 @@
+#pragma once
+// A run on a scripted server: a Principal with the Portuguese texts, a recording user interface,
+// a fixed clock, a pause that only counts, and the log written into a temporary working folder.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "app/state/Principal.h"
+#include "db/sql/ScriptedBackend.h"
+#include "runner/ExecutaScript.h"
+#include "runner/RunEnvironment.h"
+
+namespace qv::test {
+
+class RecordingUi : public UserInterface {
+  public:
+    QStringList messages, errors, questions, opened;
+    std::deque<Answer> answers;  // No when empty
+    bool openSucceeds = true;
+    bool busy = false;
+    int busyChanges = 0;
+    int eventsProcessed = 0;
+    QList<int> progressSteps;
+    QString memo;
+    QStringList memoHistory;
+    std::function<void(int)> onProgress;
+
+    void showMessage(const QString& text) override { messages << text; }
+    void showError(const QString& text) override { errors << text; }
+    Answer confirm(const QString& text, DefaultButton defaultButton) override {
+        questions << text;
+        lastDefault = defaultButton;
+        if (answers.empty()) return Answer::No;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void setBusyCursor(bool b) override {
+        busy = b;
+        ++busyChanges;
+    }
+    void processEvents() override { ++eventsProcessed; }
+    void setProgress(int percent) override {
+        progress_ = percent;
+        progressSteps << percent;
+        if (onProgress) onProgress(percent);
+    }
+    int progress() const override { return progress_; }
+    void showStatement(const QString& s) override {
+        memo = s;
+        memoHistory << s;
+    }
+    void clearStatement() override { memo.clear(); }
+    bool openTextFile(const QString& path) override {
+        opened << path;
+        return openSucceeds;
+    }
+    DefaultButton lastDefault = DefaultButton::Yes;
+
+  private:
+    int progress_ = 0;
+};
+
+inline void setPortugueseTexts(Principal& frm) {
+    frm.iPvIdioma = 1;
+    frm.sPvMsgVersaoIncorreta = QStringLiteral(
+        "Versão do Banco de Dados Incorreta!\nVersão Atual do Banco [%s] \nVersão esperada "
+        "[%s].\nProcesso será "
+        "encerrado!");
+    frm.sPvMsgVersaoTeste = QStringLiteral("Versão de teste?");
+    frm.sPvMsgDataValidade = QStringLiteral("Expirado [%s].");
+    frm.sPvMsgComando = QStringLiteral("Comando:");
+    frm.sPvMsgErro = QStringLiteral("Erro:");
+    frm.sPvMsgBase = QStringLiteral("Base");
+    frm.sPvMsgData = QStringLiteral("Data");
+    frm.sPvMsgErroAbrirLog = QStringLiteral("Não foi possível abrir o arquivo de LOG!");
+    frm.sPvMsgFinalizado = QStringLiteral("Finalizado");
+    frm.sPvNomeLog = QStringLiteral("LogExecucao_20240305140709000.txt");
+}
+
+// Lines of a log file, cut at CR LF.
+inline QStringList readLog(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<no log at %1>").arg(path)};
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.endsWith(QStringLiteral("\r\n"))) text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+// The environment of a test run: nothing here reads the real clock or sleeps.
+struct TestEnvironment {
+    RunEnvironment env;
+    QList<int> pauses;
+    QDateTime serverNow = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+
+    explicit TestEnvironment(const QString& executablePath) {
+        env.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };
+        env.pause = [this](int ms) { pauses << ms; };
+        env.executablePath = executablePath;
+        env.formats = LocalFormats{QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss")};
+        env.serverDate = [this](Principal&) { return serverNow; };
+        env.translate = [](Principal&, const QString& comando, Traducao& t) {
+            t.ComandoTraduzido = comando;
+        };
+    }
+};
+
+class ScriptedRun {
+  public:
+    explicit ScriptedRun(int bancoDados)
+        : factory(std::make_shared<db::ScriptedFactory>()),
+          frm(factory, ui),
+          te(dir.path() + "/bin/quorvane") {
+        previousDir = QDir::currentPath();
+        QDir().mkpath(dir.path() + "/work");
+        QDir().mkpath(dir.path() + "/bin");
+        QDir::setCurrent(dir.path() + "/work");
+        setPortugueseTexts(frm);
+        frm.BancoDados = bancoDados;
+        frm.BaseDados = QStringLiteral("C:\\DADOS\\BASE.FDB");
+        frm.VersaoBancoAtual = QStringLiteral("5.17");
+        frm.dPvVersaoOracle = bancoDados == bdOracle ? 19.0 : 0.0;
+        frm.SQLConnection.open();
+        server().events.clear();
+    }
+    ~ScriptedRun() { QDir::setCurrent(previousDir); }
+
+    db::ScriptedServer& server() { return factory->server(); }
+
+    RunReport run(const QStringList& lines) {
+        frm.StringComandos = lines;
+        return runScript(frm, te.env);
+    }
+    QString logFile() const { return dir.path() + "/work/" + frm.sPvNomeLog; }
+    QStringList log() const { return readLog(logFile()); }
+    // The log without its header.
+    QStringList failures() const { return log().mid(1); }
+
+    // Ledger inserts that reached the server, by GUID.
+    QStringList recordedGuids() const {
+        QStringList out;
+        for (const auto& e : factory->server().events)
+            if (e.kind == db::ScriptedEvent::Kind::Execute &&
+                e.text.startsWith("insert into GER_SQL_EXECUTADO"))
+                out << e.params.value(0).second.toString();
+        return out;
+    }
+    // Texts sent to the server, ledger traffic left out.
+    QStringList sent() const {
+        QStringList out;
+        for (const auto& e : factory->server().events) {
+            if (e.text.contains("GER_SQL_EXECUTADO")) continue;
+            if (e.kind == db::ScriptedEvent::Kind::Execute ||
+                e.kind == db::ScriptedEvent::Kind::Direct)
+                out << e.text;
+            if (e.kind == db::ScriptedEvent::Kind::Procedure) out << "CALL " + e.text;
+        }
+        return out;
+    }
+    int opens() const { return factory->server().count(db::ScriptedEvent::Kind::Open); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<db::ScriptedFactory> factory;
+    RecordingUi ui;
+    Principal frm;
+    TestEnvironment te;
+
+  private:
+    QString previousDir;
+};
+
+}  // namespace qv::test
