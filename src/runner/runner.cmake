@@ -15,5 +15,8 @@ add_library(qv_runner_core STATIC
   ExecutaScript.h ExecutaScript.cpp)
 target_link_libraries(qv_runner_core PUBLIC qv_syntax qv_state PRIVATE PkgConfig::SODIUM)
 
-add_library(qv_runner STATIC SystemEnvironment.cpp)
-target_link_libraries(qv_runner PUBLIC qv_runner_core qv_dialect qv_db)
+# The real clock, server date and translation; only once the pieces it wires exist.
+if(TARGET qv_dialect AND TARGET qv_db AND EXISTS ${CMAKE_SOURCE_DIR}/src/db/DataServidor.h)
+  add_library(qv_runner STATIC SystemEnvironment.cpp)
+  target_link_libraries(qv_runner PUBLIC qv_runner_core qv_dialect qv_db)
+endif()
