@@ -1,0 +1,135 @@
+#include "dialect/Db2Rules.h"
+
+#include <initializer_list>
+
+#include "core/Text.h"
+
+namespace qv::dialect {
+
+namespace {
+
+constexpr qsizetype kMaxName = 18;
+constexpr int kLastSuffix = 1000;
+
+bool containsAll(const QString& text, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (!contains(text, QString::fromLatin1(w))) return false;
+    return true;
+}
+
+bool addsOrDrops(const QString& text) {
+    return contains(text, QStringLiteral("ADD")) || contains(text, QStringLiteral("DROP"));
+}
+
+QString afterConstraint(const QString& text) {
+    return textAfter(text, QStringLiteral("CONSTRAINT"));
+}
+
+// The name before `keyword` (which begins with a blank), trimmed.
+QString nameBefore(const QString& rest, const QString& keyword) {
+    return trim(extract(rest, 1, pos(rest, keyword)));
+}
+
+QString replaceShortened(Translation& t, const QString& text, const QString& oldName) {
+    ++t.frm.ContaIndicesDB2;
+    return replaceFirst(text, oldName, shortenName(oldName));
+}
+
+QString checkNameQuery(const QString& table, const QString& name) {
+    return QStringLiteral(
+               " SELECT NAME CONSTRAINT_NAME FROM SYSIBM.SYSCHECKS       WHERE TBNAME = '") +
+           trim(table) + QStringLiteral("'") + QStringLiteral(" AND   TYPE = 'C'") +
+           QStringLiteral(" AND   NAME = '") + name + QStringLiteral("'");
+}
+
+// Appends a counter to the first 15 characters until the catalog knows no such check name.
+QString freeCheckName(Translation& t, const QString& table, QString name) {
+    int counter = 1;
+    while (openLookUp(t, checkNameQuery(table, name))) {
+        name = extract(name, 1, 15) + QString::number(counter);
+        if (++counter == kLastSuffix) break;
+    }
+    return name;
+}
+
+}  // namespace
+
+QString convertDateToTimestamp(const QString& text) {
+    return replaceAllAnyCase(text, QStringLiteral(" DATE"), QStringLiteral(" TIMESTAMP"));
+}
+
+QString shortenName(const QString& name) {
+    if (name.size() <= kMaxName) return name;
+    const QString bare = replaceAll(name, QStringLiteral("_"), QString());
+    return bare.size() > kMaxName ? bare.right(kMaxName) : bare;
+}
+
+QString shortenCheckConstraintName(Translation& t, const QString& text) {
+    if (!containsAll(text, {" CHECK", "ALTER", "CONSTRAINT", "ADD"})) return text;
+    const QString oldName = nameBefore(afterConstraint(text), QStringLiteral(" CHECK"));
+    const QString afterAlter = replaceFirst(text, QStringLiteral("ALTER TABLE "), QString());
+    const QString table = extract(afterAlter, 1, pos(afterAlter, QStringLiteral(" ")) - 1);
+    if (oldName.isEmpty()) return text;
+
+    QString name = shortenName(oldName);
+    if (!name.isEmpty() && name.at(0) >= u'0' && name.at(0) <= u'9') name[0] = u'A';
+    name = freeCheckName(t, table, name);
+    const QString out = replaceFirst(text, oldName, name);
+    ++t.frm.ContaIndicesDB2;
+    return out;
+}
+
+QString shortenForeignKeyName(Translation& t, const QString& text) {
+    const bool addsForeignKey = containsAll(text, {"FOREIGN", "KEY", "ADD"});
+    if (!(addsForeignKey || contains(text, QStringLiteral("DROP"))) ||
+        !containsAll(text, {"ALTER", "CONSTRAINT"}))
+        return text;
+    const QString rest = afterConstraint(text);
+    const QString oldName = contains(text, QStringLiteral("FOREIGN"))
+                                ? nameBefore(rest, QStringLiteral(" FOREIGN"))
+                                : trim(replaceAll(rest, QStringLiteral(";"), QString()));
+    return replaceShortened(t, text, oldName);
+}
+
+QString shortenPrimaryKeyName(Translation& t, const QString& text) {
+    if (!containsAll(text, {"PRIMARY", "KEY", "CONSTRAINT"}) || !addsOrDrops(text)) return text;
+    return replaceShortened(t, text, nameBefore(afterConstraint(text), QStringLiteral(" PRIMARY")));
+}
+
+QString shortenUniqueName(Translation& t, const QString& text) {
+    if (!containsAll(text, {"UNIQUE", "TABLE", "CONSTRAINT"}) || !addsOrDrops(text)) return text;
+    return replaceShortened(t, text, nameBefore(afterConstraint(text), QStringLiteral(" UNIQUE")));
+}
+
+QString shortenIndexName(Translation& t, const QString& text) {
+    if (!containsAll(text, {"CREATE", " INDEX ", " ON "})) return text;
+    const QString oldName =
+        nameBefore(textAfter(text, QStringLiteral("INDEX")), QStringLiteral(" ON "));
+    return replaceShortened(t, text, oldName);
+}
+
+void markTableForReorganisation(Translation& t, const QString& text) {
+    if (!containsAll(text, {"ALTER", "TABLE"}) || contains(text, QStringLiteral("CONSTRAINT")))
+        return;
+    if (!addsOrDrops(text) && !contains(text, QStringLiteral("MODIFY"))) return;
+    const QString rest = replaceFirst(text, QStringLiteral("ALTER TABLE "), QString());
+    t.TabelaReorg = trim(extract(rest, 1, pos(rest, QStringLiteral(" "))));
+}
+
+QString modifyAsAlterColumnDb2(const QString& text) {
+    if (!contains(text, QStringLiteral("MODIFY"))) return text;
+    QString out =
+        replaceFirstAnyCase(text, QStringLiteral("MODIFY"), QStringLiteral("ALTER COLUMN"));
+    for (const char* type :
+         {"VARCHAR", "NUMERIC", "DATE", "TIMESTAMP", "INTEGER", "SMALLINT", "DOUBLE"}) {
+        const QString word = QString::fromLatin1(type);
+        out = replaceAllAnyCase(out, word, QStringLiteral("SET DATA TYPE ") + word);
+    }
+    if (contains(out, QStringLiteral("NOT NULL")))
+        return replaceFirst(out, QStringLiteral("NOT NULL"), QStringLiteral("SET NOT NULL"));
+    if (contains(out, QStringLiteral("NULL")))
+        return replaceFirst(out, QStringLiteral("NULL"), QStringLiteral("DROP NOT NULL"));
+    return out;
+}
+
+}  // namespace qv::dialect

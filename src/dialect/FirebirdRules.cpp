@@ -1,0 +1,104 @@
+#include "dialect/FirebirdRules.h"
+
+#include "core/Text.h"
+
+namespace qv::dialect {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+QString nullFlagQuery(const QString& tabela, const QString& coluna) {
+    return QStringLiteral(
+               "SELECT RDB$NULL_FLAG NULL_FLAG  FROM RDB$RELATION_FIELDS  WHERE RDB$RELATION_NAME "
+               "= '") +
+           trim(tabela) + QStringLiteral("'") + QStringLiteral(" AND RDB$FIELD_NAME = '") +
+           trim(coluna) + QStringLiteral("' ");
+}
+
+QString prefixTypeWords(const QString& text) {
+    static const QStringList types = {
+        QStringLiteral("VARCHAR"),  QStringLiteral("NUMERIC"),
+        QStringLiteral("DATE"),     QStringLiteral("INTEGER"),
+        QStringLiteral("SMALLINT"), QStringLiteral("BLOB SUB_TYPE TEXT")};
+    QString out = text;
+    for (const QString& type : types)
+        out = replaceAllAnyCase(out, type, QStringLiteral("TYPE ") + type);
+    return out;
+}
+
+bool namesAType(const QString& text) {
+    for (const char* type : {"VARCHAR", "NUMERIC", "DATE", "INTEGER", "SMALLINT"})
+        if (contains(text, QString::fromLatin1(type))) return true;
+    return false;
+}
+
+// Sets Tabela and Coluna from "ALTER TABLE <table> ALTER <column> ..." or "ALTER (<column> ...".
+void readModifiedColumn(Translation& t, const QString& text) {
+    QString rest = replaceFirst(text, QStringLiteral("ALTER TABLE "), QString());
+    t.Tabela = extract(rest, 1, pos(rest, kBlank));
+    rest = trim(
+        replaceFirst(replaceFirst(rest, t.Tabela, QString()), QStringLiteral("ALTER "), QString()));
+    t.Coluna = extract(rest, 1, pos(rest, kBlank));
+    t.Coluna = replaceFirst(replaceFirst(t.Coluna, QStringLiteral("("), QString()),
+                            QStringLiteral(")"), QString());
+}
+
+// A nullability change becomes the runner's null-flag update and leaves the statement.
+QString takeNullability(Translation& t, const QString& text) {
+    if (contains(text, QStringLiteral("NOT NULL"))) {
+        t.AlteraNulo = true;
+        t.PermiteNulo = false;
+        return replaceFirst(text, QStringLiteral("NOT NULL"), QString());
+    }
+    if (contains(text, QStringLiteral("NULL"))) {
+        t.AlteraNulo = true;
+        t.PermiteNulo = true;
+        return replaceFirst(text, QStringLiteral("NULL"), QString());
+    }
+    return text;
+}
+
+}  // namespace
+
+QString convertColumnDropAndClob(const QString& text) {
+    const QString out =
+        replaceAllAnyCase(text, QStringLiteral("DROP COLUMN"), QStringLiteral("DROP"));
+    return replaceAllAnyCase(out, QStringLiteral(" CLOB"), QStringLiteral(" BLOB SUB_TYPE TEXT"));
+}
+
+QString deleteLeftoverColumnWord(const QString& text) {
+    if (!contains(text, QStringLiteral("DROP")) || !contains(text, QStringLiteral("COLUMN")))
+        return text;
+    return replaceAllAnyCase(text, QStringLiteral("COLUMN"), QString());
+}
+
+QString admitNullInCheck(Translation& t, const QString& text) {
+    for (const char* word : {"ALTER", "TABLE", "ADD", "CHECK", "CONSTRAINT"})
+        if (!contains(text, QString::fromLatin1(word))) return text;
+
+    const QString doubleClose = QStringLiteral("))");
+    const QString rest = replaceFirst(text, QStringLiteral("ALTER TABLE "), QString());
+    t.Tabela = extract(rest, 1, pos(rest, kBlank));
+    const QString inner = extract(rest, pos(rest, QStringLiteral("(")) + 1, pos(rest, doubleClose));
+    const QString tail = extract(inner, pos(inner, kBlank), pos(inner, doubleClose));
+    t.Coluna = extract(inner, 1, pos(inner, kBlank));
+    const QString candidate = extract(text, 1, pos(text, QStringLiteral("("))) + t.Coluna +
+                              QStringLiteral(" IS NULL OR ") + t.Coluna + tail;
+
+    if (!openLookUp(t, nullFlagQuery(t.Tabela, t.Coluna))) return text;
+    if (t.frm.SQL2.fieldByName(QStringLiteral("NULL_FLAG")).asInteger() == 1) return text;
+    return candidate;
+}
+
+QString modifyAsAlterType(Translation& t, const QString& text) {
+    if (!contains(text, QStringLiteral("MODIFY"))) return text;
+    QString out = replaceFirstAnyCase(text, QStringLiteral("MODIFY"), QStringLiteral("ALTER"));
+    out = prefixTypeWords(out);
+    readModifiedColumn(t, out);
+    out = takeNullability(t, out);
+    if (t.AlteraNulo) t.NaoExecuta = !namesAType(out);
+    return out;
+}
+
+}  // namespace qv::dialect

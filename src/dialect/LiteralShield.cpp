@@ -1,0 +1,116 @@
+#include "dialect/LiteralShield.h"
+
+namespace qv {
+
+namespace {
+
+// Private-use code units: a token is kBegin, the index in base kBase, kEnd.
+constexpr char16_t kBegin = 0xE000;
+constexpr char16_t kEnd = 0xE001;
+constexpr char16_t kDigit0 = 0xE100;
+constexpr int kBase = 0x1000;
+
+bool isMarker(QChar c) {
+    return c.unicode() == kBegin || c.unicode() == kEnd;
+}
+
+QString tokenText(int index) {
+    QString digits;
+    do {
+        digits.prepend(QChar(char16_t(kDigit0 + index % kBase)));
+        index /= kBase;
+    } while (index > 0);
+    return QChar(kBegin) + digits + QChar(kEnd);
+}
+
+// Index one past the closing quote of the literal opening at `open`, or -1 when unterminated.
+qsizetype literalEnd(const QString& text, qsizetype open) {
+    qsizetype i = open + 1;
+    for (;;) {
+        const qsizetype close = text.indexOf(u'\'', i);
+        if (close < 0) return -1;
+        if (close + 1 < text.size() && text.at(close + 1) == u'\'') {
+            i = close + 2;  // doubled quote inside the literal
+            continue;
+        }
+        return close + 1;
+    }
+}
+
+}  // namespace
+
+QString LiteralShield::tokenFor(const QString& literal) {
+    auto it = indexes_.constFind(literal);
+    if (it != indexes_.constEnd()) return tokenText(*it);
+    const int index = int(literals_.size());
+    literals_.append(literal);
+    indexes_.insert(literal, index);
+    return tokenText(index);
+}
+
+QString LiteralShield::mask(const QString& text) {
+    bool anything = false;
+    for (QChar c : text)
+        if (c == u'\'' || isMarker(c)) anything = true;
+    if (!anything) return text;
+
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        // A marker already in the input is shielded too, so that every marker left is ours.
+        if (isMarker(c)) {
+            out += tokenFor(QString(c));
+            ++i;
+            continue;
+        }
+        if (c == u'\'') {
+            const qsizetype end = literalEnd(text, i);
+            if (end > 0) {
+                out += tokenFor(text.mid(i, end - i));
+                i = end;
+                continue;
+            }
+            // An unterminated quote shields nothing: the rules see the text as written.
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+QString LiteralShield::restore(const QString& text) const {
+    if (literals_.isEmpty() || !text.contains(QChar(kBegin))) return text;
+    QString out;
+    out.reserve(text.size() * 2);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype begin = text.indexOf(QChar(kBegin), i);
+        if (begin < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, begin - i);
+        qsizetype j = begin + 1;
+        long long index = 0;
+        while (j < text.size() && text.at(j).unicode() >= kDigit0 &&
+               text.at(j).unicode() < kDigit0 + kBase && index < literals_.size()) {
+            index = index * kBase + (text.at(j).unicode() - kDigit0);
+            ++j;
+        }
+        if (j < text.size() && text.at(j).unicode() == kEnd && j > begin + 1 &&
+            index < literals_.size()) {
+            out += literals_.at(qsizetype(index));
+            i = j + 1;
+        } else {
+            out += text.at(begin);  // a token cut apart by a rule: keep what is there
+            i = begin + 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,23 @@
+#pragma once
+// NUMERIC columns become native integer types where the precision allows: SMALLINT on
+// InterBase/Firebird, SMALLINT, INTEGER or DOUBLE on DB2. A CREATE statement narrows every
+// column; any other statement only its first NUMERIC.
+
+#include <QString>
+
+namespace qv {
+
+// Every NUMERIC of a CREATE statement, for DB2.
+QString ConverteNumericInteiro(const QString& text);
+
+// Every NUMERIC of a CREATE statement, for InterBase/Firebird.
+QString ConverteNumericSmallint(const QString& text);
+
+namespace dialect {
+
+QString narrowNumericForDb2(const QString& text);
+QString narrowNumericForFirebird(const QString& text);
+
+}  // namespace dialect
+
+}  // namespace qv

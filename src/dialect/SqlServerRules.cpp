@@ -1,0 +1,140 @@
+#include "dialect/SqlServerRules.h"
+
+#include <utility>
+
+#include "core/Text.h"
+
+namespace qv::dialect {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+const QString kAlterColumn = QStringLiteral("ALTER COLUMN");
+
+QString applyMonthTable(const QString& literal) {
+    static const std::pair<const char*, const char*> months[] = {
+        {"-JAN-", "-01-"}, {"-FEB-", "-02-"}, {"-MAR-", "-03-"}, {"-APR-", "-04-"},
+        {"-MAY-", "-05-"}, {"-JUN-", "-06-"}, {"-JUL-", "-07-"}, {"-AUG-", "-08-"},
+        {"-SEP-", "-09-"}, {"-OCT-", "-10-"}, {"-NOV-", "-11-"}, {"-DEC-", "-12-"}};
+    QString out = literal;
+    for (const auto& [name, number] : months)
+        out = replaceAllAnyCase(out, QString::fromLatin1(name), QString::fromLatin1(number));
+    return out;
+}
+
+// Sets Tabela and Coluna, trimmed, from "ALTER TABLE <table> ALTER COLUMN <column> ...".
+void readAlteredColumn(Translation& t, const QString& text) {
+    const QString rest = replaceFirstAnyCase(text, QStringLiteral("ALTER TABLE "), QString());
+    t.Tabela = trim(extract(rest, 1, pos(rest, kBlank)));
+    const QString afterTable =
+        trim(replaceFirstAnyCase(replaceFirstAnyCase(rest, t.Tabela, QString()),
+                                 QStringLiteral("ALTER COLUMN "), QString()));
+    t.Coluna = trim(extract(afterTable, 1, pos(afterTable, kBlank)));
+}
+
+QString nullabilityQuery(const QString& tabela, const QString& coluna) {
+    return QStringLiteral(
+               "select C.IS_NULLABLE  from SYS.COLUMNS C       inner join SYS.OBJECTS TB on "
+               "TB.OBJECT_ID = C.OBJECT_ID  where TB.NAME = '") +
+           tabela + QStringLiteral("'") + QStringLiteral(" and   C.NAME  = '") + coluna +
+           QStringLiteral("'");
+}
+
+QString typeQuery(const QString& tabela, const QString& coluna) {
+    return QStringLiteral(
+               "SELECT t.name AS typename,        c.max_length AS length,        c.precision AS "
+               "prec,        c.scale  FROM sys.columns c       INNER JOIN sys.types t ON "
+               "c.user_type_id = t.user_type_id       INNER JOIN sys.objects tb ON tb.object_id = "
+               "c.object_id  WHERE tb.name = '") +
+           tabela + QStringLiteral("'") + QStringLiteral(" and   c.name  = '") + coluna +
+           QStringLiteral("'");
+}
+
+// The column with its current type, from the type look-up's row.
+QString columnWithCurrentType(const Translation& t) {
+    const db::DataSet& ds = t.frm.SQL2;
+    const QString typeName = ds.fieldByName(QStringLiteral("TYPENAME")).asString();
+    const QString upper = upperAscii(typeName);
+    const QString head = kBlank + t.Coluna;
+    if (upper == QStringLiteral("VARCHAR") || upper == QStringLiteral("CHAR"))
+        return head + kBlank + upper + QStringLiteral("(") +
+               ds.fieldByName(QStringLiteral("LENGTH")).asString() + QStringLiteral(") ");
+    if (upper == QStringLiteral("NUMERIC"))
+        return head + QStringLiteral(" NUMERIC(") +
+               ds.fieldByName(QStringLiteral("PREC")).asString() + QStringLiteral(",") +
+               ds.fieldByName(QStringLiteral("SCALE")).asString() + QStringLiteral(") ");
+    return head + kBlank + typeName + kBlank;
+}
+
+// A change of type only: a NOT NULL column stays NOT NULL.
+QString restateNotNull(Translation& t, const QString& text) {
+    if (!openLookUp(t, nullabilityQuery(t.Tabela, t.Coluna))) return text;
+    if (t.frm.SQL2.fieldByName(QStringLiteral("IS_NULLABLE")).value().toBool()) return text;
+    return replaceFirstAnyCase(text, QStringLiteral(";"), QStringLiteral(" not null;"));
+}
+
+// A change of nullability: ALTER COLUMN needs the column's type as well.
+QString restateCurrentType(Translation& t, const QString& text) {
+    QString out = text;
+    if (openLookUp(t, typeQuery(t.Tabela, t.Coluna)))
+        out = replaceFirstAnyCase(out, kBlank + t.Coluna + kBlank, columnWithCurrentType(t));
+    t.frm.SQLConnection.closeDataSets();
+    return out;
+}
+
+}  // namespace
+
+QString convertDateAndLargeObjectTypes(const QString& text) {
+    static const std::pair<const char*, const char*> types[] = {
+        {" DATE ", " DATETIME "},  {" DATE)", " DATETIME)"},    {" DATE;", " DATETIME;"},
+        {" DATE,", " DATETIME,"},  {" TIMESTAMP", " DATETIME"}, {" BLOB", " VARBINARY(MAX)"},
+        {" CLOB", " VARCHAR(MAX)"}};
+    QString out = text;
+    for (const auto& [from, to] : types)
+        out = replaceAllAnyCase(out, QString::fromLatin1(from), QString::fromLatin1(to));
+    return out;
+}
+
+QString convertRawToIdentity(const QString& text) {
+    QString out = text;
+    const int raw = pos(out, QStringLiteral(" RAW"));
+    if (raw > 0) {
+        const qsizetype close = out.indexOf(u')', raw - 1);
+        if (close >= 0) {
+            const QString column = out.mid(raw - 1, close - raw + 2);
+            out = replaceAllAnyCase(out, column, column + QStringLiteral(" IDENTITY(1,1) "));
+        }
+    }
+    return replaceAllAnyCase(out, QStringLiteral(" RAW"), QStringLiteral(" NUMERIC"));
+}
+
+QString convertFirstToDateCall(Translation& t, const QString& text) {
+    const int at = pos(text, QStringLiteral("TO_DATE"));
+    if (at == 0) return text;
+    const qsizetype close = text.indexOf(u')', at - 1);
+    if (close < 0) return text;
+    const QString call = text.mid(at - 1, close - at + 2);
+    const int open = pos(call, QStringLiteral("("));
+    const int comma = pos(call, QStringLiteral(","));
+    // A call without a format argument is left for the server to reject, not cut away.
+    if (comma <= open) return text;
+    // The literal is shielded; the call rewrites it by design, and the result is shielded again.
+    const QString literal = t.literals.restore(extract(call, open + 1, comma - open - 1));
+    return replaceAllAnyCase(text, call, t.literals.tokenFor(applyMonthTable(literal)));
+}
+
+QString placeIndexInFilegroup(Translation& t, const QString& text) {
+    if (!contains(text, QStringLiteral("CREATE INDEX")) || !t.frm.bPvBrovikIndices) return text;
+    return replaceFirstAnyCase(text, QStringLiteral(";"), QStringLiteral(" ON BrovikIndices;"));
+}
+
+QString modifyAsAlterColumnSqlServer(Translation& t, const QString& text) {
+    if (!contains(text, QStringLiteral("MODIFY"))) return text;
+    const QString out = replaceFirstAnyCase(text, QStringLiteral("MODIFY"), kAlterColumn);
+    readAlteredColumn(t, out);
+    if (!contains(out, kAlterColumn)) return out;
+    if (!contains(out, QStringLiteral("NULL"))) return restateNotNull(t, out);
+    return restateCurrentType(t, out);
+}
+
+}  // namespace qv::dialect

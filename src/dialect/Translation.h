@@ -1,0 +1,33 @@
+#pragma once
+// What the rule families share during one call of TraduzComando: the window state, the
+// outputs, and the shield that keeps quoted literals away from the rules.
+
+#include <QString>
+
+#include "app/state/Principal.h"
+#include "dialect/LiteralShield.h"
+
+namespace qv::dialect {
+
+struct Translation {
+    Principal& frm;
+    LiteralShield& literals;
+    QString& Coluna;
+    QString& Tabela;
+    bool& AlteraNulo;
+    bool& PermiteNulo;
+    bool& NaoExecuta;
+    QString& TabelaReorg;
+
+    int kind() const { return frm.BancoDados; }
+};
+
+// Runs a catalog look-up on SQL2 (closed, command text set, opened) and leaves it open on its
+// rows; true when it returned at least one row. Literals masked in the query are put back.
+bool openLookUp(Translation& t, const QString& query);
+
+// The text from the first occurrence of `marker` to the end, with that occurrence deleted;
+// the whole text when the marker is absent.
+QString textAfter(const QString& text, const QString& marker);
+
+}  // namespace qv::dialect

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "TranslationHarness.h"
+
+using namespace qv;
+using qv::test::Translator;
+
+namespace {
+
+struct Case {
+    int kind;
+    bool brovik;
+    const char* comando;
+    const char* expected;
+};
+
+const char* const kSequence =
+    "CREATE SEQUENCE SEQ_TABELA START WITH 1 INCREMENT BY 1 NOCYCLE NOORDER;";
+
+}  // namespace
+
+TEST(TranslationFrame, CommonAndOracleRules) {
+    const Case cases[] = {
+        {0, false, "ALTER TABLE TABELA ADD COLUNA NUMBER(6,0);",
+         "ALTER TABLE TABELA ADD COLUNA NUMERIC(6,0);"},
+        {3, false, "ALTER TABLE TABELA ADD COLUNA NUMBER(6,0);",
+         "ALTER TABLE TABELA ADD COLUNA NUMERIC(6,0);"},
+        {2, false, "ALTER TABLE TABELA ADD COLUNA NUMBER(6,0);",
+         "ALTER TABLE TABELA ADD COLUNA INTEGER;"},
+        {1, false, "ALTER TABLE TABELA ADD COLUNA NUMBER(6,0)",
+         "ALTER TABLE TABELA ADD COLUNA NUMBER(6,0)"},
+        // NUMBER_ names survive the NUMBER rule; the type is NUMERIC when narrowing starts.
+        {3, false, "ALTER TABLE TABELA ADD NUMBER_SERIE NUMBER(4);",
+         "ALTER TABLE TABELA ADD NUMBER_SERIE NUMERIC(4);"},
+        {0, false, "ALTER TABLE TABELA ADD NUMBER_SERIE NUMBER(4);",
+         "ALTER TABLE TABELA ADD NUMBER_SERIE SMALLINT;"},
+        {2, false, "ALTER TABLE TABELA ADD NUMBER_SERIE NUMBER(4);",
+         "ALTER TABLE TABELA ADD NUMBER_SERIE SMALLINT;"},
+        {0, false, "CREATE TABLE T (A varchar2(10), B Number(12,2));",
+         "CREATE TABLE T (A VARCHAR(10), B NUMERIC(12,2))"},
+        {0, false, kSequence, "CREATE SEQUENCE SEQ_TABELA START WITH 1 INCREMENT BY 1    ;"},
+        {2, false, kSequence, "CREATE SEQUENCE SEQ_TABELA START WITH 1 INCREMENT BY 1    ;"},
+        {1, true, "CREATE INDEX TABELA_COLUNA_I ON TABELA (COLUNA)",
+         "CREATE INDEX TABELA_COLUNA_I ON TABELA (COLUNA) TABLESPACE BROVIKINDICES"},
+        {1, false, "CREATE INDEX TABELA_COLUNA_I ON TABELA (COLUNA)",
+         "CREATE INDEX TABELA_COLUNA_I ON TABELA (COLUNA)"},
+        {1, false, "ALTER TABLE TABELA ADD COLUNA TIMESTAMP", "ALTER TABLE TABELA ADD COLUNA DATE"},
+        {1, false, "ALTER TABLE TABELA ADD COLUNA RAW(10)",
+         "ALTER TABLE TABELA ADD COLUNA NUMBER(10)"},
+        // Kinds outside 0 to 3 take the Oracle rules, but only Oracle gets the tablespace.
+        {7, true, "CREATE INDEX I ON T (C) TIMESTAMP", "CREATE INDEX I ON T (C) DATE"},
+        // CHECK_DEFAULT is an ordinary statement outside SQL Server.
+        {1, false, "ALTER TABLE T ADD CHECK_DEFAULT TIMESTAMP",
+         "ALTER TABLE T ADD CHECK_DEFAULT DATE"},
+        {2, false, "ALTER TABLE T ADD CHECK_DEFAULT VARCHAR2(1);",
+         "ALTER TABLE T ADD CHECK_DEFAULT VARCHAR(1);"},
+    };
+    for (const Case& c : cases) {
+        Translator tr(c.kind, c.brovik);
+        EXPECT_EQ(tr.text(c.comando), QString(c.expected))
+            << "kind " << c.kind << ": " << c.comando;
+        EXPECT_TRUE(tr.sent().isEmpty()) << c.comando;
+    }
+}
+
+TEST(TranslationFrame, SequenceSilencesErrorsOnSqlServerOnly) {
+    for (int kind : {0, 2, 3}) {
+        Translator tr(kind);
+        tr.run(kSequence);
+        EXPECT_EQ(tr.frm.MostraErro, kind != 3) << kind;
+    }
+}
+
+TEST(TranslationFrame, TableNamedWithConstraintIsNotReorganised) {
+    Translator tr(2);
+    const auto out = tr.run("ALTER TABLE TABELA_CONSTRAINTS ADD COLUNA VARCHAR2(10);");
+    EXPECT_EQ(out.ComandoTraduzido, "ALTER TABLE TABELA_CONSTRAINTS ADD COLUNA VARCHAR(10);");
+    EXPECT_EQ(out.TabelaReorg, "");
+}
+
+TEST(TranslationFrame, FlagsAreResetByEveryCallButNamesAreNot) {
+    Translator fb(0);
+    auto out = fb.run("ALTER TABLE TABELA MODIFY COLUNA NOT NULL;");
+    ASSERT_TRUE(out.AlteraNulo && out.NaoExecuta);
+    out = fb.run("CREATE TABLE X (Y VARCHAR(1));");
+    EXPECT_FALSE(out.AlteraNulo);
+    EXPECT_FALSE(out.PermiteNulo);
+    EXPECT_FALSE(out.NaoExecuta);
+    EXPECT_EQ(out.Coluna, "COLUNA ");
+    EXPECT_EQ(out.Tabela, "TABELA ");
+
+    Translator db2(2);
+    ASSERT_EQ(db2.run("ALTER TABLE TABELA ADD C INTEGER;").TabelaReorg, "TABELA");
+    EXPECT_EQ(db2.run("CREATE TABLE X (Y INTEGER);").TabelaReorg, "");
+}
+
+TEST(TranslationFrame, CheckConstraintIsThePseudoCommandEvenOnOracle) {
+    Translator tr(1);
+    const auto out = tr.run("DROP CHECK_CONSTRAINT TIMESTAMP_COL TABELA");
+    EXPECT_TRUE(out.NaoExecuta);
+    EXPECT_EQ(out.ComandoTraduzido, "");
+    EXPECT_EQ(out.Coluna, "TIMESTAMP_COL ");
+    ASSERT_EQ(tr.sent().size(), 1);
+    EXPECT_TRUE(tr.sent().first().contains("USER_CONS_COLUMNS"));
+}
+
+// No rule is triggered by, or changes, text inside a single-quoted literal.
+TEST(TranslationFrame, QuotedLiteralsAreShieldedOnEveryKind) {
+    const Case cases[] = {
+        {0, false, "INSERT INTO T (A, B) VALUES ('DROP COLUMN CLOB', ' NUMBER MODIFY');",
+         "INSERT INTO T (A, B) VALUES ('DROP COLUMN CLOB', ' NUMBER MODIFY');"},
+        {0, false, "INSERT INTO T (A) VALUES ('DROP CHECK_CONSTRAINT A B');",
+         "INSERT INTO T (A) VALUES ('DROP CHECK_CONSTRAINT A B');"},
+        {0, false, "ALTER TABLE T ADD C VARCHAR2(10) DEFAULT 'VARCHAR2 NUMBER';",
+         "ALTER TABLE T ADD C VARCHAR(10) DEFAULT 'VARCHAR2 NUMBER';"},
+        {1, false, "UPDATE T SET A = 'TIMESTAMP' WHERE B = ' RAW'",
+         "UPDATE T SET A = 'TIMESTAMP' WHERE B = ' RAW'"},
+        {1, true, "INSERT INTO T (A) VALUES ('CREATE INDEX')",
+         "INSERT INTO T (A) VALUES ('CREATE INDEX')"},
+        {2, false, "INSERT INTO T (A, B) VALUES ('Sem data ', 'MODIFY');",
+         "INSERT INTO T (A, B) VALUES ('Sem data ', 'MODIFY');"},
+        {2, false,
+         "INSERT INTO T (A) VALUES ('ALTER TABLE X ADD CONSTRAINT ABCDEFGHIJKLMNOPQRSTU_CK "
+         "CHECK');",
+         "INSERT INTO T (A) VALUES ('ALTER TABLE X ADD CONSTRAINT ABCDEFGHIJKLMNOPQRSTU_CK "
+         "CHECK');"},
+        {3, false, "INSERT INTO T (A) VALUES (' date ');", "INSERT INTO T (A) VALUES (' date ');"},
+        {3, false, "INSERT INTO T (A) VALUES ('it''s a NUMBER; MODIFY');",
+         "INSERT INTO T (A) VALUES ('it''s a NUMBER; MODIFY');"},
+        {3, false, "UPDATE T SET A = 'SEQUENCE NOCYCLE';", "UPDATE T SET A = 'SEQUENCE NOCYCLE';"},
+        // SQL Server's TO_DATE rewrites its own literal; other literals stay.
+        {3, false, "INSERT INTO T (A, B) VALUES (TO_DATE('01-JAN-2024', 'DD-MON-YYYY'), ' DATE ');",
+         "INSERT INTO T (A, B) VALUES ('01-01-2024', ' DATE ');"},
+        {3, false, "INSERT INTO T (A, B) VALUES ('TO_DATE(''01-JAN-2024'', ''X'')', 1);",
+         "INSERT INTO T (A, B) VALUES ('TO_DATE(''01-JAN-2024'', ''X'')', 1);"},
+        // An unterminated quote shields nothing.
+        {3, false, "INSERT INTO T (A) VALUES ('X NUMBER;", "INSERT INTO T (A) VALUES ('X NUMERIC;"},
+        // Private-use characters in the input come back as they were.
+        {3, false, "INSERT INTO T (A) VALUES ('\xEE\x80\x80'), \xEE\x80\x81 NUMBER;",
+         "INSERT INTO T (A) VALUES ('\xEE\x80\x80'), \xEE\x80\x81 NUMERIC;"},
+    };
+    for (const Case& c : cases) {
+        Translator tr(c.kind, c.brovik);
+        const auto out = tr.run(QString::fromUtf8(c.comando));
+        EXPECT_EQ(out.ComandoTraduzido, QString::fromUtf8(c.expected))
+            << "kind " << c.kind << ": " << c.comando;
+        EXPECT_FALSE(out.NaoExecuta) << c.comando;
+        EXPECT_TRUE(tr.frm.MostraErro) << c.comando;
+        EXPECT_EQ(tr.frm.ContaIndicesDB2, 0) << c.comando;
+        EXPECT_TRUE(tr.sent().isEmpty()) << c.comando;
+    }
+}
+
+TEST(TranslationFrame, LiteralsInOutputsAndLookUpsAreRestored) {
+    Translator tr(0);
+    const QString query =
+        "SELECT RDB$NULL_FLAG NULL_FLAG  FROM RDB$RELATION_FIELDS  WHERE RDB$RELATION_NAME = "
+        "'TABELA' "
+        "AND RDB$FIELD_NAME = 'COLUNA' ";
+    tr.answer(query, {"NULL_FLAG"}, {{0}});
+    EXPECT_EQ(
+        tr.text("ALTER TABLE TABELA ADD CONSTRAINT C1 CHECK (COLUNA IN ('S))', 'N'));"),
+        "ALTER TABLE TABELA ADD CONSTRAINT C1 CHECK (COLUNA  IS NULL OR COLUNA  IN ('S))', 'N'));");
+}
