@@ -19,8 +19,6 @@ bool checkVersion(Principal& frm, const QString& expected) {
 void beginLimit(Principal& frm, RunState& run, const QString& value) {
     if (const auto limit = tryToInt(value)) run.LimiteRegistros = *limit;
     if (run.LimiteRegistros <= 0) return;
-    // A transaction already open stays the one that the end of the run settles.
-    if (frm.SQLConnection.inTransaction()) return;
     run.TransacaoLimite = frm.SQLConnection.startTransaction();
 }
 

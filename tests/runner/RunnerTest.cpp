@@ -206,6 +206,13 @@ TEST(Runner, LimitOnAConnectionClosedByFechaWritesTheImplicitCommitLine) {
                           "implícita."});
 }
 
+TEST(Runner, EachPositiveLimitBeginsAFurtherTransactionAndTheLastIsSettled) {
+    ScriptedRun r(bdSQLServer);
+    r.run({"MAXIMOREGISTROS=5;", "MAXIMOREGISTROS=7;"});
+    EXPECT_EQ(r.server().count(Kind::Begin), 2);
+    EXPECT_EQ(r.server().count(Kind::Commit), 1);
+}
+
 TEST(Runner, InvalidOrNonPositiveLimitBeginsNothing) {
     ScriptedRun r(bdSQLServer);
     r.run({"MAXIMOREGISTROS=abc;", "MAXIMOREGISTROS=-5;", "UPDATE T SET A = 1;"});
