@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "TranslationHarness.h"
+#include "dialect/Db2Rules.h"
+
+using namespace qv;
+using qv::test::Translator;
+
+namespace {
+
+QString probe(const QString& table, const QString& name) {
+    return " SELECT NAME CONSTRAINT_NAME FROM SYSIBM.SYSCHECKS       WHERE TBNAME = '" + table +
+           "' AND   TYPE = 'C' AND   NAME = '" + name + "'";
+}
+
+struct Case {
+    const char* text;
+    QStringList taken;  // check names already in TABELA
+    const char* expected;
+    const char* reorg;
+    int counted;
+};
+
+const char* const kCheck =
+    "ALTER TABLE TABELA ADD CONSTRAINT TABELA_COLUNA_DESCRICAO_CK CHECK (COLUNA IN ('S', 'N'));";
+
+}  // namespace
+
+TEST(Db2Rules, EdgeCases) {
+    const Case cases[] = {
+        {"ALTER TABLE TABELA ADD COLUNA DATE;",
+         {},
+         "ALTER TABLE TABELA ADD COLUNA TIMESTAMP;",
+         "TABELA",
+         0},
+        {kCheck,
+         {},
+         "ALTER TABLE TABELA ADD CONSTRAINT ACOLUNADESCRICAOCK CHECK (COLUNA IN ('S', 'N'));",
+         "",
+         1},
+        {kCheck,
+         {"ACOLUNADESCRICAOCK"},
+         "ALTER TABLE TABELA ADD CONSTRAINT ACOLUNADESCRICA1 CHECK (COLUNA IN ('S', 'N'));",
+         "",
+         1},
+        {kCheck,
+         {"ACOLUNADESCRICAOCK", "ACOLUNADESCRICA1"},
+         "ALTER TABLE TABELA ADD CONSTRAINT ACOLUNADESCRICA2 CHECK (COLUNA IN ('S', 'N'));",
+         "",
+         1},
+        {"ALTER TABLE TABELA ADD CONSTRAINT TAB_2024_COLUNA_DESCRICAO_CK CHECK (COLUNA IN ('S', "
+         "'N'));",
+         {},
+         "ALTER TABLE TABELA ADD CONSTRAINT ACOLUNADESCRICAOCK CHECK (COLUNA IN ('S', 'N'));",
+         "",
+         1},
+        {"ALTER TABLE TABELA ADD CONSTRAINT COLUNA_CK CHECK (COLUNA IN ('S', 'N'));",
+         {"COLUNA_CK", "COLUNA_CK1"},
+         "ALTER TABLE TABELA ADD CONSTRAINT COLUNA_CK12 CHECK (COLUNA IN ('S', 'N'));",
+         "",
+         1},
+        {"ALTER TABLE TABELA ADD CONSTRAINT TABELA_OUTRA_TABELA_FK FOREIGN KEY (COLUNA) REFERENCES "
+         "OUTRA_TABELA "
+         "(COLUNA);",
+         {},
+         "ALTER TABLE TABELA ADD CONSTRAINT ABELAOUTRATABELAFK FOREIGN KEY (COLUNA) REFERENCES "
+         "OUTRA_TABELA "
+         "(COLUNA);",
+         "",
+         1},
+        {"ALTER TABLE TABELA DROP CONSTRAINT TABELA_OUTRA_TABELA_FK;",
+         {},
+         "ALTER TABLE TABELA DROP CONSTRAINT ABELAOUTRATABELAFK;",
+         "",
+         1},
+        {"ALTER TABLE TABELA ADD CONSTRAINT TABELA_PK PRIMARY KEY (COLUNA);",
+         {},
+         "ALTER TABLE TABELA ADD CONSTRAINT TABELA_PK PRIMARY KEY (COLUNA);",
+         "",
+         1},
+        {"ALTER TABLE TABELA ADD CONSTRAINT TABELA_COLUNA_DESCRICAO_UK UNIQUE (COLUNA);",
+         {},
+         "ALTER TABLE TABELA ADD CONSTRAINT ACOLUNADESCRICAOUK UNIQUE (COLUNA);",
+         "",
+         1},
+        {"CREATE INDEX TABELA_COLUNA_DESCRICAO_I ON TABELA (COLUNA);",
+         {},
+         "CREATE INDEX LACOLUNADESCRICAOI ON TABELA (COLUNA);",
+         "",
+         1},
+        {"ALTER TABLE TABELA MODIFY COLUNA VARCHAR(25);",
+         {},
+         "ALTER TABLE TABELA ALTER COLUMN COLUNA SET DATA TYPE VARCHAR(25);",
+         "TABELA",
+         0},
+        {"ALTER TABLE TABELA MODIFY COLUNA NOT NULL;",
+         {},
+         "ALTER TABLE TABELA ALTER COLUMN COLUNA SET NOT NULL;",
+         "TABELA",
+         0},
+        {"ALTER TABLE TABELA MODIFY COLUNA NULL;",
+         {},
+         "ALTER TABLE TABELA ALTER COLUMN COLUNA DROP NOT NULL;",
+         "TABELA",
+         0},
+        {"ALTER TABLE TABELA MODIFY COLUNA DATE;",
+         {},
+         "ALTER TABLE TABELA ALTER COLUMN COLUNA SET DATA TYPE TIMESTAMP;",
+         "TABELA",
+         0},
+        {"ALTER TABLE TABELA DROP COLUMN COLUNA;",
+         {},
+         "ALTER TABLE TABELA DROP COLUMN COLUNA;",
+         "TABELA",
+         0},
+        // DROP and CONSTRAINT anywhere: step for foreign keys, no reorganisation.
+        {"ALTER TABLE TABELA_CONSTRAINT DROP COLUMN C;",
+         {},
+         "ALTER TABLE TABELA_CONSTRAINT DROP COLUMN C;",
+         "",
+         1},
+        // Empty index name: nothing replaced, still counted.
+        {"CREATE INDEX  ON TABELA (C);", {}, "CREATE INDEX  ON TABELA (C);", "", 1},
+    };
+    for (const Case& c : cases) {
+        Translator tr(2);
+        for (const QString& name : c.taken)
+            tr.answer(probe("TABELA", name), {"CONSTRAINT_NAME"}, {{name}});
+        const auto out = tr.run(c.text);
+        EXPECT_EQ(out.ComandoTraduzido, QString(c.expected)) << c.text;
+        EXPECT_EQ(out.TabelaReorg, QString(c.reorg)) << c.text;
+        EXPECT_EQ(tr.frm.ContaIndicesDB2, c.counted) << c.text;
+    }
+}
+
+TEST(Db2Rules, ShortenName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"TABELA_PK", "TABELA_PK"},
+        {"EXACTLY_EIGHTEEN_1", "EXACTLY_EIGHTEEN_1"},
+        {"NINETEEN_CHARACTERS", "NINETEENCHARACTERS"},
+        {"TABELA_COLUNA_DESCRICAO_I", "LACOLUNADESCRICAOI"},
+        {"___________________", ""},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(dialect::shortenName(name), QString(expected)) << name;
+}
+
+TEST(Db2Rules, ProbingStopsAtTheThousandthCandidate) {
+    Translator tr(2);
+    int probes = 0;
+    tr.server().handler = [&](const QString& sql, const db::Params&, db::ResultSet& out) {
+        if (!sql.contains("SYSIBM.SYSCHECKS")) return false;
+        ++probes;
+        out.columns = {"CONSTRAINT_NAME"};
+        out.rows = {{"TAKEN"}};
+        return true;
+    };
+    const auto out = tr.run("ALTER TABLE TABELA ADD CONSTRAINT ABCDEFGHIJKLMNOP_CK CHECK (A > 0);");
+    EXPECT_EQ(probes, 999);
+    EXPECT_TRUE(out.ComandoTraduzido.startsWith(
+        "ALTER TABLE TABELA ADD CONSTRAINT ABCDEFGHIJKLMNO999 CHECK"))
+        << out.ComandoTraduzido.toStdString();
+}
+
+TEST(Db2Rules, FailingProbeRaisesBeforeAnythingChanges) {
+    Translator tr(2);
+    tr.server().failContaining("SYSIBM.SYSCHECKS", "SQL0551N");
+    EXPECT_THROW(tr.run(kCheck), db::DbError);
+    EXPECT_EQ(tr.frm.ContaIndicesDB2, 0);
+}
