@@ -9,20 +9,25 @@
 
 namespace qv::test {
 
-class RecordingUi : public SilentUserInterface {
-  public:
+// What was shown, and the answers still to give (none left: No).
+struct DialogLog {
     QStringList messages, errors, questions;
-    std::deque<Answer> answers;  // empty: No
+    std::deque<Answer> answers;
 
-    void showMessage(const QString& text) override { messages << text; }
-    void showError(const QString& text) override { errors << text; }
-    Answer confirm(const QString& text, DefaultButton) override {
+    Answer ask(const QString& text) {
         questions << text;
         if (answers.empty()) return Answer::No;
         const Answer a = answers.front();
         answers.pop_front();
         return a;
     }
+};
+
+class RecordingUi : public SilentUserInterface, public DialogLog {
+  public:
+    void showMessage(const QString& text) override { messages << text; }
+    void showError(const QString& text) override { errors << text; }
+    Answer confirm(const QString& text, DefaultButton) override { return ask(text); }
 };
 
 }  // namespace qv::test

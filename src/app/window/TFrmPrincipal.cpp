@@ -1,0 +1,288 @@
+#include "app/window/TFrmPrincipal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+#include "app/engine/RunPreparation.h"
+#include "app/window/Glyphs.h"
+#include "db/sql/Backend.h"
+#include "script/Idioma.h"
+
+namespace qv::window {
+
+namespace {
+
+// Tahoma 8 pt at 96 pixels per inch, or the closest sans-serif where it is not installed.
+QFont windowFont() {
+    // Tahoma is narrow; the substitutes keep the layout's texts inside their controls.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Verdana"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont boldFont() {
+    QFont font = windowFont();
+    font.setBold(true);
+    return font;
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// lblBanco may grow to the right up to the version label; a longer name is elided in the
+// middle and shown whole in its tooltip.
+constexpr int kBancoMaxWidth = 253;
+
+}  // namespace
+
+TFrmPrincipal::TFrmPrincipal(std::shared_ptr<db::BackendFactory> factory, app::Services services,
+                             QStringList params, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      frm_(std::move(factory), *this),
+      services_(std::move(services)),
+      params_(std::move(params)) {
+    createComponents();
+    FormCreate();
+}
+
+TFrmPrincipal::~TFrmPrincipal() {
+    if (busy_) QApplication::restoreOverrideCursor();
+}
+
+void TFrmPrincipal::createComponents() {
+    setObjectName(QStringLiteral("FrmPrincipal"));
+    setFont(windowFont());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));  // the colour of button faces
+    setPalette(pal);
+    setFixedSize(kLayoutOuterWidth - kFrameWidth, kLayoutOuterHeight - kFrameHeight);
+
+    labDescr = makeLabel(QStringLiteral("labDescr"), {96, 31, 136, 13}, false);
+    labDescr->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblBanco = makeLabel(QStringLiteral("lblBanco"), {8, 8, 47, 13}, true);
+    lblVersao = makeLabel(QStringLiteral("lblVersao"), {269, 8, 52, 13}, true);
+
+    pbProgressao = new QProgressBar(this);
+    pbProgressao->setObjectName(QStringLiteral("pbProgressao"));
+    pbProgressao->setGeometry(8, 55, 313, 21);
+    pbProgressao->setRange(1, 100);
+    pbProgressao->setValue(1);
+    pbProgressao->setTextVisible(false);
+    progress_ = 1;
+
+    mmoComando = new QPlainTextEdit(this);
+    mmoComando->setObjectName(QStringLiteral("mmoComando"));
+    mmoComando->setGeometry(8, 88, 313, 153);
+
+    btnExecutar = makeButton(QStringLiteral("btnExecutar"), {59, 249, 92, 25}, lightningStrip());
+    connect(btnExecutar, &QPushButton::clicked, this, [this] { btnExecutarClick(); });
+    btnFechar = makeButton(QStringLiteral("btnFechar"), {171, 249, 92, 25}, doorStrip());
+    connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
+
+    setTabOrder(mmoComando, btnExecutar);
+    setTabOrder(btnExecutar, btnFechar);
+
+    tmrExecutaAutomatico = new QTimer(this);
+    tmrExecutaAutomatico->setObjectName(QStringLiteral("tmrExecutaAutomatico"));
+    tmrExecutaAutomatico->setInterval(100);
+    connect(tmrExecutaAutomatico, &QTimer::timeout, this, [this] { tmrExecutaAutomaticoTimer(); });
+}
+
+// A substitute font may be wider than the layout's: the label then grows about its centre.
+void TFrmPrincipal::centreActivityLine() {
+    const int centre = 96 + 136 / 2;
+    const int width =
+        qMax(136, QFontMetrics(labDescr->font()).horizontalAdvance(labDescr->text()) + 2);
+    labDescr->setGeometry(centre - width / 2, 31, width, 13);
+}
+
+QLabel* TFrmPrincipal::makeLabel(const QString& name, const QRect& geometry, bool bold) {
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    if (bold) label->setFont(boldFont());
+    return label;
+}
+
+QPushButton* TFrmPrincipal::makeButton(const QString& name, const QRect& geometry,
+                                       const QPixmap& glyphs) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setIcon(iconFromStrip(glyphs));
+    button->setIconSize(QSize(kGlyphSize, kGlyphSize));
+    return button;
+}
+
+void TFrmPrincipal::applyCaptions() {
+    setWindowTitle(captions_.window);
+    labDescr->setText(captions_.labDescr);
+    centreActivityLine();
+    lblBanco->setText(captions_.lblBanco);
+    lblVersao->setText(captions_.lblVersao);
+    btnExecutar->setText(captions_.btnExecutar);
+    btnFechar->setText(captions_.btnFechar);
+}
+
+void TFrmPrincipal::centreOnScreen() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    QRect r = frameGeometry();
+    r.moveCenter(s->availableGeometry().center());
+    move(r.topLeft());
+}
+
+void TFrmPrincipal::FormCreate() {
+    app::FormCreate(frm_, captions_, qv::Idioma);
+    applyCaptions();
+}
+
+void TFrmPrincipal::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    centreOnScreen();
+    FormShow();
+}
+
+void TFrmPrincipal::FormShow() {
+    try {
+        app::FormShow(frm_, params_, *this, services_);
+    } catch (const std::exception& e) {
+        showException(e);
+    }
+}
+
+void TFrmPrincipal::tmrExecutaAutomaticoTimer() {
+    setButtonsEnabled(false);
+    tmrExecutaAutomatico->stop();
+    btnExecutarClick();
+    if (lastRun_.result != app::RunResult::Error) close();
+}
+
+void TFrmPrincipal::btnExecutarClick() {
+    if (running_) return;
+    running_ = true;
+    setButtonsEnabled(false);
+    try {
+        lastRun_ = app::btnExecutarClick(frm_, services_);
+        if (lastRun_.result == app::RunResult::Error) showError(lastRun_.error);
+    } catch (const std::exception& e) {
+        lastRun_ = {app::RunResult::Error, {}, errorText(e)};
+        showException(e);
+    }
+    running_ = false;
+    setButtonsEnabled(true);
+}
+
+void TFrmPrincipal::btnFecharClick() {
+    close();
+}
+
+void TFrmPrincipal::closeEvent(QCloseEvent* event) {
+    // The runner yields to the event loop between statements; it must not lose its window.
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TFrmPrincipal::setButtonsEnabled(bool enabled) {
+    btnExecutar->setEnabled(enabled);
+    btnFechar->setEnabled(enabled);
+}
+
+void TFrmPrincipal::showException(const std::exception& e) {
+    showError(errorText(e));
+}
+
+void TFrmPrincipal::showMessage(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TFrmPrincipal::showError(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+Answer TFrmPrincipal::confirm(const QString& text, DefaultButton defaultButton) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"), text,
+                    QMessageBox::NoButton, this);
+    QPushButton* yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    box.setDefaultButton(defaultButton == DefaultButton::Yes ? yes : no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+}
+
+void TFrmPrincipal::setBusyCursor(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TFrmPrincipal::processEvents() {
+    QCoreApplication::processEvents();
+}
+
+void TFrmPrincipal::setProgress(int percent) {
+    progress_ = percent;
+    pbProgressao->setValue(qBound(pbProgressao->minimum(), percent, pbProgressao->maximum()));
+}
+
+void TFrmPrincipal::showStatement(const QString& statement) {
+    mmoComando->setPlainText(statement);
+}
+
+void TFrmPrincipal::clearStatement() {
+    mmoComando->clear();
+}
+
+bool TFrmPrincipal::openTextFile(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TFrmPrincipal::resetProgress() {
+    pbProgressao->setMaximum(100);
+    setProgress(0);
+}
+
+void TFrmPrincipal::forceOuterSize(int width, int height) {
+    setFixedSize(width - kFrameWidth, height - kFrameHeight);
+}
+
+void TFrmPrincipal::showDatabase(const QString& banco, const QString& versao) {
+    const QFontMetrics fm(lblBanco->font());
+    const int wanted = fm.horizontalAdvance(banco) + 1;
+    lblBanco->resize(qBound(47, wanted, kBancoMaxWidth), lblBanco->height());
+    lblBanco->setText(fm.elidedText(banco, Qt::ElideMiddle, lblBanco->width()));
+    lblBanco->setToolTip(wanted > kBancoMaxWidth ? banco : QString());
+    lblVersao->setText(versao);
+}
+
+void TFrmPrincipal::armAutomaticTimer() {
+    tmrExecutaAutomatico->start();
+}
+
+}  // namespace qv::window

@@ -1,0 +1,100 @@
+#pragma once
+// The main window: shows the database and its version, runs the update on a press of
+// btnExecutar or once by itself in automatic mode, and is the engine's user interface.
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <exception>
+#include <memory>
+
+#include "app/engine/FormCreate.h"
+#include "app/engine/FormShow.h"
+#include "app/engine/Services.h"
+#include "app/state/Principal.h"
+#include "core/UserInterface.h"
+
+namespace qv::window {
+
+// The dialog frame that the layout's outer sizes include: 3 pixels at each side and a
+// 19-pixel caption, so the client area is the outer size less 6 x 25.
+inline constexpr int kFrameWidth = 6;
+inline constexpr int kFrameHeight = 25;
+inline constexpr int kLayoutOuterWidth = 335;
+inline constexpr int kLayoutOuterHeight = 313;
+
+class TFrmPrincipal : public QWidget, public UserInterface, public app::StartupView {
+  public:
+    // `params`: the command line without the program's name.
+    TFrmPrincipal(std::shared_ptr<db::BackendFactory> factory, app::Services services,
+                  QStringList params, QWidget* parent = nullptr);
+    ~TFrmPrincipal() override;
+
+    Principal& state() { return frm_; }
+    bool running() const { return running_; }
+    const app::RunReport& lastRun() const { return lastRun_; }
+
+    // Components, named as the layout names them.
+    QLabel* labDescr;
+    QLabel* lblBanco;
+    QLabel* lblVersao;
+    QProgressBar* pbProgressao;
+    QPlainTextEdit* mmoComando;
+    QPushButton* btnExecutar;
+    QPushButton* btnFechar;
+    QTimer* tmrExecutaAutomatico;
+
+    // UserInterface
+    void showMessage(const QString& text) override;
+    void showError(const QString& text) override;
+    Answer confirm(const QString& text, DefaultButton defaultButton) override;
+    void setBusyCursor(bool busy) override;
+    void processEvents() override;
+    void setProgress(int percent) override;
+    int progress() const override { return progress_; }
+    void showStatement(const QString& statement) override;
+    void clearStatement() override;
+    bool openTextFile(const QString& path) override;
+
+    // StartupView
+    void resetProgress() override;
+    void forceOuterSize(int width, int height) override;
+    void showDatabase(const QString& banco, const QString& versao) override;
+    void armAutomaticTimer() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void createComponents();
+    QLabel* makeLabel(const QString& name, const QRect& geometry, bool bold);
+    QPushButton* makeButton(const QString& name, const QRect& geometry, const QPixmap& glyphs);
+    void applyCaptions();
+    void centreActivityLine();
+    void centreOnScreen();
+    void FormCreate();
+    void FormShow();
+    void tmrExecutaAutomaticoTimer();
+    void btnExecutarClick();
+    void btnFecharClick();
+    void setButtonsEnabled(bool enabled);
+    // The standard error box for an error that leaves an event handler.
+    void showException(const std::exception& e);
+
+    Principal frm_;
+    app::Services services_;
+    QStringList params_;
+    app::Captions captions_;
+    app::RunReport lastRun_;
+    bool shown_ = false;
+    bool running_ = false;
+    bool busy_ = false;
+    int progress_ = 0;
+};
+
+}  // namespace qv::window

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <stdexcept>
+
+#include "app/EngineFixture.h"
+#include "app/engine/FormCreate.h"
+#include "app/window/Glyphs.h"
+#include "app/window/TFrmPrincipal.h"
+#include "common/QtPrinters.h"
+#include "script/Idioma.h"
+
+using namespace qv;
+using namespace qv::window;
+
+void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "window_tests";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The window with its dialogs answered from a queue instead of shown.
+class TestWindow : public TFrmPrincipal, public test::DialogLog {
+  public:
+    using TFrmPrincipal::TFrmPrincipal;
+    void showMessage(const QString& t) override { messages << t; }
+    void showError(const QString& t) override { errors << t; }
+    Answer confirm(const QString& t, DefaultButton) override { return ask(t); }
+};
+
+QWidget* nextTabStop(QWidget* w) {
+    for (QWidget* n = w->nextInFocusChain(); n != w; n = n->nextInFocusChain())
+        if ((n->focusPolicy() & Qt::TabFocus) && n->parentWidget() == w->parentWidget()) return n;
+    return nullptr;
+}
+
+struct WindowTest : ::testing::Test {
+    void SetUp() override { application(); }
+    test::EngineFixture fx;
+    bool buttonsEnabledDuringRun = true;
+
+    app::Services services(TestWindow*& w) {
+        app::Services s = fx.services();
+        s.connect = [this](Principal& f) {
+            f.BaseDados = "/srv/demo/demo.fdb";
+            f.VersaoBancoAtual = "5.17";
+            ++fx.connectCalls;
+            return true;
+        };
+        auto run = s.runScript;
+        s.runScript = [this, run, &w](Principal& f) {
+            buttonsEnabledDuringRun = w->btnExecutar->isEnabled() || w->btnFechar->isEnabled();
+            return run(f);
+        };
+        return s;
+    }
+
+    // Runs the event loop until `done` or two seconds have passed.
+    template <class Pred>
+    bool waitFor(Pred done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowTest, LayoutAsDesigned) {
+    TestWindow* w = nullptr;
+    TestWindow win(fx.factory, services(w), {});
+    w = &win;
+    EXPECT_EQ(win.size(), QSize(329, 288));  // the layout's outer 335 x 313 less the frame
+    EXPECT_EQ(win.minimumSize(), win.maximumSize());
+    EXPECT_FALSE(win.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(win.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    struct Case {
+        QWidget* widget;
+        QRect geometry;
+    };
+    const Case cases[] = {
+        {win.lblBanco, {8, 8, 47, 13}},       {win.lblVersao, {269, 8, 52, 13}},
+        {win.pbProgressao, {8, 55, 313, 21}}, {win.mmoComando, {8, 88, 313, 153}},
+        {win.btnExecutar, {59, 249, 92, 25}}, {win.btnFechar, {171, 249, 92, 25}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.widget->geometry(), c.geometry) << c.widget->objectName().toStdString();
+
+    EXPECT_EQ(win.font().family(), "Tahoma");
+    EXPECT_EQ(win.font().pixelSize(), 11);
+    // The activity line keeps its place; a wider substitute font widens it about its centre.
+    EXPECT_EQ(win.labDescr->geometry().center().x(), QRect(96, 31, 136, 13).center().x());
+    EXPECT_EQ(win.labDescr->y(), 31);
+    EXPECT_EQ(win.labDescr->height(), 13);
+    EXPECT_GE(win.labDescr->width(), 136);
+    EXPECT_FALSE(win.labDescr->font().bold());
+    EXPECT_LE(QFontMetrics(win.labDescr->font()).horizontalAdvance(win.labDescr->text()),
+              win.labDescr->width());
+    EXPECT_TRUE(win.lblBanco->font().bold());
+    EXPECT_TRUE(win.lblVersao->font().bold());
+    EXPECT_TRUE(win.labDescr->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(win.pbProgressao->minimum(), 1);
+    EXPECT_EQ(win.pbProgressao->value(), 1);
+    EXPECT_EQ(win.tmrExecutaAutomatico->interval(), 100);
+    EXPECT_FALSE(win.tmrExecutaAutomatico->isActive());
+    EXPECT_EQ(nextTabStop(win.mmoComando), win.btnExecutar);
+    EXPECT_EQ(nextTabStop(win.btnExecutar), win.btnFechar);
+
+    app::Captions want;
+    app::FormCreate(fx.frm, want, qv::Idioma);
+    EXPECT_EQ(win.windowTitle(), want.window);
+    EXPECT_EQ(win.labDescr->text(), want.labDescr);
+    EXPECT_EQ(win.btnExecutar->text(), want.btnExecutar);
+    EXPECT_EQ(win.btnFechar->text(), want.btnFechar);
+    EXPECT_EQ(win.lblBanco->text(), "lblBanco");
+
+    win.show();  // the start-up forces the outer size 337 x 315 and fills the labels
+    EXPECT_EQ(win.size(), QSize(331, 290));
+    EXPECT_EQ(win.minimumSize(), win.maximumSize());
+    EXPECT_EQ(win.lblBanco->text(), "/srv/demo/demo.fdb");
+    EXPECT_EQ(win.lblVersao->text(), "5.17");
+    EXPECT_EQ(win.pbProgressao->maximum(), 100);
+    EXPECT_FALSE(win.tmrExecutaAutomatico->isActive());
+    EXPECT_EQ(fx.connectCalls, 1);
+
+    if (const QByteArray path = qgetenv("QV_SCREENSHOT"); !path.isEmpty()) {
+        win.grab().save(QString::fromLocal8Bit(path));
+    }
+    win.close();
+}
+
+TEST_F(WindowTest, GlyphsHoldANormalAndAGreyImage) {
+    for (const QPixmap& strip : {lightningStrip(), doorStrip()}) {
+        ASSERT_EQ(strip.size(), QSize(32, 16));
+        const QImage img = strip.toImage();
+        bool colour = false, greyOnly = true, drawn = false;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const QColor n = img.pixelColor(x, y), d = img.pixelColor(x + 16, y);
+                if (n.alpha()) drawn = true;
+                if (n.alpha() && n.red() != n.blue()) colour = true;
+                if (d.alpha() && (d.red() != d.green() || d.green() != d.blue())) greyOnly = false;
+                EXPECT_EQ(n.alpha() != 0, d.alpha() != 0);  // same shape
+            }
+        }
+        EXPECT_TRUE(drawn);
+        EXPECT_TRUE(colour);
+        EXPECT_TRUE(greyOnly);
+    }
+}
+
+TEST_F(WindowTest, AutomaticModeRunsOnceWithButtonsDisabledAndCloses) {
+    TestWindow* w = nullptr;
+    TestWindow win(fx.factory, services(w), {"/exe=AUTO"});
+    w = &win;
+    win.show();
+    EXPECT_TRUE(win.tmrExecutaAutomatico->isActive());
+    ASSERT_TRUE(waitFor([&] { return !win.isVisible(); }));
+    EXPECT_EQ(fx.runs, 1);
+    EXPECT_FALSE(buttonsEnabledDuringRun);
+    EXPECT_TRUE(fx.frm.StringComandos.isEmpty());  // the window's own state ran, not the fixture's
+    EXPECT_TRUE(win.state().ModoAutomatico);
+    EXPECT_TRUE(win.messages.isEmpty() && win.errors.isEmpty());
+}
+
+TEST_F(WindowTest, ARunDisablesBothButtonsUntilItEndsHoweverItEnds) {
+    struct Case {
+        QStringList params;
+        bool throws;
+        bool staysOpen;
+    };
+    const Case cases[] = {
+        {{}, false, true},
+        {{}, true, true},
+        {{"/EXE=AUTO"}, true, true},  // an error keeps the window open, ready again
+    };
+    for (const Case& c : cases) {
+        test::EngineFixture f;
+        fx.runs = 0;
+        TestWindow* w = nullptr;
+        app::Services s = services(w);
+        if (c.throws) {
+            s.commandList = []() -> QStringList {
+                throw std::runtime_error("List index out of bounds (5)");
+            };
+        }
+        TestWindow win(fx.factory, s, c.params);
+        w = &win;
+        win.show();
+        if (c.params.isEmpty()) win.btnExecutar->click();
+        waitFor([&] { return !win.tmrExecutaAutomatico->isActive() && !win.running(); });
+        QApplication::processEvents();
+        EXPECT_EQ(win.isVisible(), c.staysOpen);
+        EXPECT_TRUE(win.btnExecutar->isEnabled());
+        EXPECT_TRUE(win.btnFechar->isEnabled());
+        EXPECT_EQ(win.errors,
+                  c.throws ? QStringList{"List index out of bounds (5)"} : QStringList{});
+        if (!c.throws) {
+            EXPECT_FALSE(buttonsEnabledDuringRun);
+        }
+        win.close();
+    }
+}
+
+TEST_F(WindowTest, ConfirmationNoLeavesTheWindowReady) {
+    TestWindow* w = nullptr;
+    fx.versionIs("2.12");
+    app::Services s = services(w);
+    s.connect = [](Principal& f) {
+        f.SQLConnection.open();
+        return true;
+    };
+    TestWindow declining(fx.factory, s, {});
+    w = &declining;
+    declining.show();
+    declining.btnExecutar->click();
+    EXPECT_EQ(declining.questions.size(), 1);
+    EXPECT_EQ(declining.lastRun().result, app::RunResult::Declined);
+    EXPECT_EQ(fx.runs, 0);
+    EXPECT_TRUE(declining.btnExecutar->isEnabled());
+    declining.close();
+}
