@@ -1,0 +1,30 @@
+#include "db/QtBackend.h"
+
+#include <QSqlDatabase>
+
+#include "db/QtDrivers.h"
+#include "db/QtSqlBackend.h"
+#include "db/firebird/FirebirdBackend.h"
+
+namespace qv::db {
+
+namespace {
+
+class QtBackendFactory final : public BackendFactory {
+  public:
+    std::unique_ptr<Backend> create(const DriverProfile& profile) override {
+        const QtDriverChoice choice =
+            qtDriverFor(profile, QSqlDatabase::isDriverAvailable(QStringLiteral("QDB2")));
+        if (choice.system == DbSystem::Firebird)
+            return std::make_unique<firebird::FirebirdBackend>();
+        return std::make_unique<QtSqlBackend>(choice);
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<BackendFactory> qtBackendFactory() {
+    return std::make_shared<QtBackendFactory>();
+}
+
+}  // namespace qv::db

@@ -1,0 +1,44 @@
+#include "db/QtDrivers.h"
+
+namespace qv::db {
+
+namespace {
+
+QString odbcName(const char* variable, const char* fallback) {
+    const QString configured = qEnvironmentVariable(variable);
+    return configured.isEmpty() ? QString::fromLatin1(fallback) : configured;
+}
+
+bool named(const DriverProfile& profile, std::initializer_list<const char*> libraries) {
+    for (const char* library : libraries)
+        if (profile.libraryName.compare(QLatin1String(library), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QtDriverChoice qtDriverFor(const DriverProfile& profile, bool nativeDb2Available) {
+    if (named(profile, {"dbxfb.dll", "dbexpida40.dll"}))
+        return {DbSystem::Firebird, QStringLiteral("QIBASE"), {}};
+    if (named(profile, {"dbexpoda40.dll", "dbexpoda409x.dll"}))
+        return {DbSystem::Oracle, QStringLiteral("QOCI"), {}};
+    if (named(profile, {"dbxora.dll"}))
+        return {DbSystem::Oracle, QStringLiteral("QODBC"),
+                odbcName(kOdbcOracleVariable, "Oracle 21 ODBC driver")};
+    if (named(profile, {"dbexpdb2.dll"})) {
+        if (nativeDb2Available) return {DbSystem::DB2, QStringLiteral("QDB2"), {}};
+        return {DbSystem::DB2, QStringLiteral("QODBC"),
+                odbcName(kOdbcDb2Variable, "IBM DB2 ODBC DRIVER")};
+    }
+    if (named(profile, {"dbexpsda40.dll", "dbexpsda409x.dll"}))
+        return {DbSystem::SQLServer, QStringLiteral("QODBC"),
+                odbcName(kOdbcSqlServerVariable, "ODBC Driver 18 for SQL Server")};
+    if (named(profile, {"dbxmss.dll"}))
+        return {DbSystem::SQLServer, QStringLiteral("QODBC"),
+                odbcName(kOdbcFreeTdsVariable, "FreeTDS")};
+    throw DbError(
+        QStringLiteral("No database driver for the library \"%1\"").arg(profile.libraryName));
+}
+
+}  // namespace qv::db

@@ -1,0 +1,28 @@
+#pragma once
+// Which Qt SQL driver stands behind each driver library name of the connection set-up.
+
+#include <QString>
+
+#include "db/sql/Backend.h"
+
+namespace qv::db {
+
+enum class DbSystem { Firebird, Oracle, DB2, SQLServer };
+
+struct QtDriverChoice {
+    DbSystem system = DbSystem::Firebird;
+    QString qtDriver;    // "QIBASE", "QOCI", "QDB2", "QODBC"
+    QString odbcDriver;  // the ODBC driver's name when qtDriver is QODBC
+};
+
+// The environment variables that replace the default ODBC driver names.
+inline const char* const kOdbcOracleVariable = "QV_ODBC_ORACLE";
+inline const char* const kOdbcDb2Variable = "QV_ODBC_DB2";
+inline const char* const kOdbcSqlServerVariable = "QV_ODBC_SQLSERVER";
+inline const char* const kOdbcFreeTdsVariable = "QV_ODBC_FREETDS";
+
+// By driver library name, any case. `nativeDb2Available` tells whether the QDB2 plugin exists.
+// Throws DbError for a library that names no profile.
+QtDriverChoice qtDriverFor(const DriverProfile& profile, bool nativeDb2Available);
+
+}  // namespace qv::db

@@ -1,0 +1,175 @@
+#include "db/QtSqlBackend.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include "core/Text.h"
+#include "db/ParamLines.h"
+
+namespace qv::db {
+
+namespace {
+
+QString braced(const QString& value) {
+    QString out = value;
+    out.replace(QChar('}'), QStringLiteral("}}"));
+    return QChar('{') + out + QChar('}');
+}
+
+QString failureText(const QSqlError& error) {
+    const QString database = error.databaseText().trimmed();
+    const QString driver = error.driverText().trimmed();
+    if (database.isEmpty()) return driver;
+    if (driver.isEmpty()) return database;
+    return database + QChar('\n') + driver;
+}
+
+QString describe(const QtDriverChoice& choice) {
+    if (choice.odbcDriver.isEmpty()) return choice.qtDriver;
+    return QStringLiteral("%1 with the ODBC driver \"%2\"").arg(choice.qtDriver, choice.odbcDriver);
+}
+
+ResultSet collect(QSqlQuery& query) {
+    ResultSet result;
+    if (!query.isSelect()) {
+        result.rowsAffected = query.numRowsAffected();
+        return result;
+    }
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) result.columns << record.fieldName(i);
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < record.count(); ++i) row << query.value(i);
+        result.rows << row;
+    }
+    result.rowsAffected = result.rows.size();
+    return result;
+}
+
+}  // namespace
+
+QString odbcConnectionString(const QtDriverChoice& choice, const QStringList& params) {
+    const QString database = paramValue(params, QStringLiteral("DataBase"));
+    QString text = QStringLiteral("DRIVER=%1;").arg(braced(choice.odbcDriver));
+    switch (choice.system) {
+        case DbSystem::Oracle:
+            return text + QStringLiteral("DBQ=%1;").arg(braced(database));
+        case DbSystem::SQLServer:
+            return text + QStringLiteral("SERVER=%1;DATABASE=%2;")
+                              .arg(braced(paramValue(params, QStringLiteral("HostName"))),
+                                   braced(database));
+        case DbSystem::DB2:
+        case DbSystem::Firebird:
+            break;
+    }
+    return text + QStringLiteral("DATABASE=%1;").arg(braced(database));
+}
+
+QtSqlBackend::~QtSqlBackend() {
+    try {
+        close();
+    } catch (const DbError&) {
+    }
+}
+
+void QtSqlBackend::open(const DriverProfile&, const QStringList& params) {
+    close();
+    if (!QSqlDatabase::isDriverAvailable(choice_.qtDriver))
+        throw DbError(
+            QStringLiteral("The Qt SQL driver %1 is not installed").arg(choice_.qtDriver));
+    connectionName_ = QStringLiteral("qv-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    db_ = QSqlDatabase::addDatabase(choice_.qtDriver, connectionName_);
+    db_.setDatabaseName(choice_.qtDriver == QLatin1String("QODBC")
+                            ? odbcConnectionString(choice_, params)
+                            : paramValue(params, QStringLiteral("DataBase")));
+    db_.setUserName(paramValue(params, QStringLiteral("User_Name")));
+    db_.setPassword(paramValue(params, QStringLiteral("Password")));
+    if (!db_.open()) {
+        const QString error =
+            describe(choice_) + QStringLiteral(": ") + failureText(db_.lastError());
+        release();
+        throw DbError(error);
+    }
+}
+
+void QtSqlBackend::close() {
+    if (inTransaction_ && db_.isOpen()) db_.rollback();
+    inTransaction_ = false;
+    release();
+}
+
+void QtSqlBackend::release() {
+    if (connectionName_.isEmpty()) return;
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+    connectionName_.clear();
+}
+
+bool QtSqlBackend::isOpen() const {
+    return !connectionName_.isEmpty() && db_.isOpen();
+}
+
+QSqlDatabase& QtSqlBackend::database() {
+    if (!isOpen()) throw DbError(QStringLiteral("Connection is closed"));
+    return db_;
+}
+
+ResultSet QtSqlBackend::execute(const QString& sql, const Params& params) {
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    bool ok = false;
+    if (params.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        for (const auto& [name, value] : params) query.bindValue(QChar(':') + name, value);
+        ok = ok && query.exec();
+    }
+    if (!ok) throw DbError(failureText(query.lastError()));
+    return collect(query);
+}
+
+void QtSqlBackend::executeDirect(const QString& sql) {
+    execute(sql, {});
+}
+
+void QtSqlBackend::callProcedure(const QString& name) {
+    const QString procedure = trim(name);
+    switch (choice_.system) {
+        case DbSystem::Oracle:
+            execute(QStringLiteral("BEGIN %1; END;").arg(procedure), {});
+            return;
+        case DbSystem::SQLServer:
+            execute(QStringLiteral("EXEC ") + procedure, {});
+            return;
+        case DbSystem::DB2:
+        case DbSystem::Firebird:
+            execute(QStringLiteral("CALL ") + procedure, {});
+            return;
+    }
+}
+
+bool QtSqlBackend::supportsTransactions() const {
+    return isOpen() && db_.driver()->hasFeature(QSqlDriver::Transactions);
+}
+
+void QtSqlBackend::beginTransaction() {
+    if (!database().transaction()) throw DbError(failureText(db_.lastError()));
+    inTransaction_ = true;
+}
+
+void QtSqlBackend::commit() {
+    inTransaction_ = false;
+    if (!database().commit()) throw DbError(failureText(db_.lastError()));
+}
+
+void QtSqlBackend::rollback() {
+    inTransaction_ = false;
+    if (!database().rollback()) throw DbError(failureText(db_.lastError()));
+}
+
+}  // namespace qv::db

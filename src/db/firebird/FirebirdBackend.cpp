@@ -1,0 +1,157 @@
+#include "db/firebird/FirebirdBackend.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+
+#include "core/Text.h"
+#include "db/ParamLines.h"
+#include "db/firebird/FbStatement.h"
+#include "db/firebird/FbStatus.h"
+#include "db/firebird/FirebirdLock.h"
+
+namespace qv::db::firebird {
+
+namespace {
+
+const QString kQtDriver = QStringLiteral("QIBASE");
+
+// Commits; when the engine refuses (DDL checked at commit time), rolls the transaction back so
+// that it holds no lock, and reports the refusal.
+void commitOrRollBack(isc_tr_handle* tr) {
+    if (!*tr) return;  // a COMMIT or ROLLBACK statement already ended it
+    ISC_STATUS_ARRAY status;
+    isc_commit_transaction(status, tr);
+    if (!failed(status)) return;
+    const QString error = statusMessage(status);
+    ISC_STATUS_ARRAY ignored;
+    isc_rollback_transaction(ignored, tr);
+    throw DbError(error);
+}
+
+void rollBackQuietly(isc_tr_handle* tr) {
+    if (!*tr) return;
+    ISC_STATUS_ARRAY ignored;
+    isc_rollback_transaction(ignored, tr);
+}
+
+QString openFailure(const QSqlError& error) {
+    const QString engine = error.databaseText().trimmed();
+    return engine.isEmpty() ? error.text() : engine;
+}
+
+}  // namespace
+
+FirebirdBackend::~FirebirdBackend() {
+    try {
+        close();
+    } catch (const DbError&) {
+    }
+}
+
+void FirebirdBackend::open(const DriverProfile&, const QStringList& params) {
+    close();
+    ensureUsableLockFolder();
+    if (!QSqlDatabase::isDriverAvailable(kQtDriver))
+        throw DbError(QStringLiteral("The Qt SQL driver QIBASE (Firebird) is not installed"));
+    connectionName_ = QStringLiteral("qv-fb-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    qt_ = QSqlDatabase::addDatabase(kQtDriver, connectionName_);
+    qt_.setDatabaseName(paramValue(params, QStringLiteral("DataBase")));
+    qt_.setUserName(paramValue(params, QStringLiteral("User_Name")));
+    qt_.setPassword(paramValue(params, QStringLiteral("Password")));
+    waitOnLocks_ = paramValue(params, QStringLiteral("WaitOnLocks"), QStringLiteral("True"))
+                       .compare(QStringLiteral("False"), Qt::CaseInsensitive) != 0;
+    if (!qt_.open()) {
+        const QString error = openFailure(qt_.lastError());
+        releaseQtConnection();
+        throw DbError(error);
+    }
+    db_ = *static_cast<const isc_db_handle*>(qt_.driver()->handle().constData());
+}
+
+void FirebirdBackend::close() {
+    while (!transactions_.empty()) {
+        rollBackQuietly(&transactions_.back());
+        transactions_.pop_back();
+    }
+    db_ = 0;
+    releaseQtConnection();
+}
+
+void FirebirdBackend::releaseQtConnection() {
+    if (connectionName_.isEmpty()) return;
+    qt_.close();
+    qt_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+    connectionName_.clear();
+}
+
+isc_tr_handle FirebirdBackend::startTransaction() {
+    if (!db_) throw DbError(QStringLiteral("Connection is closed"));
+    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                        isc_tpb_rec_version, char(waitOnLocks_ ? isc_tpb_wait : isc_tpb_nowait)};
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = 0;
+    isc_start_transaction(status, &tr, 1, &db_, static_cast<unsigned short>(sizeof tpb), tpb);
+    check(status);
+    return tr;
+}
+
+// Inside the caller's transaction the statement only joins it; otherwise it is a unit of its
+// own, committed and checked here.
+template <typename Run>
+ResultSet FirebirdBackend::inTransactionUnit(Run run) {
+    if (!transactions_.empty()) {
+        ResultSet result = run(&transactions_.back());
+        if (!transactions_.back()) transactions_.pop_back();
+        return result;
+    }
+    isc_tr_handle tr = startTransaction();
+    ResultSet result;
+    try {
+        result = run(&tr);
+    } catch (...) {
+        rollBackQuietly(&tr);
+        throw;
+    }
+    commitOrRollBack(&tr);
+    return result;
+}
+
+ResultSet FirebirdBackend::execute(const QString& sql, const Params& params) {
+    return inTransactionUnit(
+        [&](isc_tr_handle* tr) { return executeStatement(&db_, tr, sql, params); });
+}
+
+void FirebirdBackend::executeDirect(const QString& sql) {
+    inTransactionUnit([&](isc_tr_handle* tr) {
+        executeImmediate(&db_, tr, sql);
+        return ResultSet{};
+    });
+}
+
+void FirebirdBackend::callProcedure(const QString& name) {
+    execute(QStringLiteral("EXECUTE PROCEDURE ") + trim(name), {});
+}
+
+void FirebirdBackend::beginTransaction() {
+    transactions_.push_back(startTransaction());
+}
+
+void FirebirdBackend::commit() {
+    if (transactions_.empty()) throw DbError(QStringLiteral("No transaction is active"));
+    isc_tr_handle tr = transactions_.back();
+    transactions_.pop_back();
+    commitOrRollBack(&tr);
+}
+
+void FirebirdBackend::rollback() {
+    if (transactions_.empty()) throw DbError(QStringLiteral("No transaction is active"));
+    isc_tr_handle tr = transactions_.back();
+    transactions_.pop_back();
+    ISC_STATUS_ARRAY status;
+    isc_rollback_transaction(status, &tr);
+    check(status);
+}
+
+}  // namespace qv::db::firebird

@@ -1,0 +1,50 @@
+#pragma once
+// Firebird through Qt's QIBASE driver for the attachment and the client library, on the
+// driver's handle, for statements and transactions. Qt's own transactions cannot be used:
+// it reports a DDL statement that fails at commit time as a success and loses the handle of
+// the failed transaction, which then holds its locks until the process hangs at exit.
+
+#include <ibase.h>
+
+#include <QSqlDatabase>
+#include <vector>
+
+#include "db/sql/Backend.h"
+
+namespace qv::db::firebird {
+
+class FirebirdBackend final : public Backend {
+  public:
+    FirebirdBackend() = default;
+    ~FirebirdBackend() override;
+    FirebirdBackend(const FirebirdBackend&) = delete;
+    FirebirdBackend& operator=(const FirebirdBackend&) = delete;
+
+    void open(const DriverProfile& profile, const QStringList& params) override;
+    void close() override;
+    bool isOpen() const override { return db_ != 0; }
+
+    ResultSet execute(const QString& sql, const Params& params) override;
+    void executeDirect(const QString& sql) override;
+    void callProcedure(const QString& name) override;
+
+    bool supportsTransactions() const override { return true; }
+    void beginTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override { return !transactions_.empty(); }
+
+  private:
+    template <typename Run>
+    ResultSet inTransactionUnit(Run run);
+    isc_tr_handle startTransaction();
+    void releaseQtConnection();
+
+    QString connectionName_;
+    QSqlDatabase qt_;
+    isc_db_handle db_ = 0;
+    bool waitOnLocks_ = true;
+    std::vector<isc_tr_handle> transactions_;  // begun by the caller, newest last
+};
+
+}  // namespace qv::db::firebird

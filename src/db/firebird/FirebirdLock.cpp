@@ -1,0 +1,46 @@
+#include "db/firebird/FirebirdLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace qv::db::firebird {
+
+namespace {
+
+const QString kDefaultLockFolder = QStringLiteral("/tmp/firebird");
+
+bool defaultLockFolderUsable() {
+    const QFileInfo info(kDefaultLockFolder);
+    if (info.exists()) return info.isDir() && info.isWritable() && info.isExecutable();
+    return QFileInfo(QFileInfo(kDefaultLockFolder).absolutePath()).isWritable();
+}
+
+QString ownLockFolder() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.cache");
+    return base + QStringLiteral("/quorvane/firebird-lock");
+}
+
+}  // namespace
+
+QString lockFolderToUse(bool lockVariableSet, bool defaultFolderUsable, const QString& ownFolder) {
+    if (lockVariableSet || defaultFolderUsable) return {};
+    return ownFolder;
+}
+
+void ensureUsableLockFolder() {
+#ifdef Q_OS_WIN
+    return;  // the engine keeps its locks elsewhere there
+#else
+    const QString folder = lockFolderToUse(qEnvironmentVariableIsSet("FIREBIRD_LOCK"),
+                                           defaultLockFolderUsable(), ownLockFolder());
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+#endif
+}
+
+}  // namespace qv::db::firebird

@@ -1,0 +1,261 @@
+// The Firebird backend against a real embedded database.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryFile>
+#include <cstdio>
+
+#include "common/QtPrinters.h"
+#include "db/QtBackend.h"
+#include "db/firebird/FirebirdLock.h"
+#include "db/firebird/Placeholders.h"
+#include "db/sql/Connection.h"
+#include "support/FirebirdFixture.h"
+
+namespace qv::db {
+namespace {
+
+using test::FirebirdDatabase;
+
+class FirebirdBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        connection.profile = test::firebirdProfile();
+        connection.params = test::firebirdParams(database.path());
+        connection.open();
+    }
+
+    qint64 exec(const QString& sql) {
+        DataSet ds(connection);
+        ds.setCommandText(sql);
+        return ds.execSQL();
+    }
+
+    QVariant scalar(const QString& sql) {
+        const ResultSet r = connection.backend().execute(sql, {});
+        return r.rows.isEmpty() ? QVariant() : r.rows.first().first();
+    }
+
+    FirebirdDatabase database;
+    Connection connection{qtBackendFactory()};
+};
+
+// Runs `run` with standard error sent to a file and returns what it printed.
+template <typename Run>
+QByteArray stderrOf(Run run) {
+    QTemporaryFile capture;
+    capture.open();
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(capture.handle(), 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QFile read(capture.fileName());
+    read.open(QIODevice::ReadOnly);
+    return read.readAll();
+}
+
+TEST_F(FirebirdBackendTest, DatabaseIsUtf8AndKeepsAccentedText) {
+    EXPECT_EQ(scalar("select trim(rdb$character_set_name) from rdb$database").toString(), "UTF8");
+    exec("create table T (S varchar(20), C char(10))");
+    DataSet ins(connection);
+    ins.setCommandText("insert into T (S, C) values (:S, 'ação')");
+    ins.setParam("S", QString::fromUtf8("Versão ñ"));
+    EXPECT_EQ(ins.execSQL(), 1);
+    DataSet ds(connection);
+    ds.setCommandText("select S, C from T");
+    ds.open();
+    EXPECT_EQ(ds.fieldByName("S").asString(), QString::fromUtf8("Versão ñ"));
+    EXPECT_EQ(ds.fieldByName("C").asString(), QString::fromUtf8("ação"));  // padding removed
+}
+
+// The engine refuses these only when the transaction commits; the statement must fail, and
+// its transaction must not keep the table locked.
+TEST_F(FirebirdBackendTest, CommitTimeDdlFailureIsReportedAndReleasesTheTable) {
+    struct Case {
+        QStringList setup;
+        const char* failing;
+    };
+    const Case cases[] = {
+        {{"insert into T (A) values (null)"}, "alter table T alter A set not null"},
+        {{"insert into T (A) values (1)", "insert into T (A) values (1)"},
+         "create unique index UX_T on T (A)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        exec("create table T (A integer)");
+        for (const QString& sql : c.setup) exec(sql);
+        EXPECT_THROW(exec(c.failing), DbError);
+        QElapsedTimer timer;
+        timer.start();
+        exec("alter table T add B integer");
+        EXPECT_LT(timer.elapsed(), 3000);
+        EXPECT_EQ(scalar("select count(*) from rdb$relation_fields where rdb$relation_name = 'T' "
+                         "and rdb$field_name = 'B'")
+                      .toInt(),
+                  1);
+        exec("drop table T");
+    }
+}
+
+TEST_F(FirebirdBackendTest, RowCountsAndNothingOnStandardError) {
+    QByteArray printed = stderrOf([&] { EXPECT_EQ(exec("create table T (A integer)"), -1); });
+    EXPECT_EQ(exec("insert into T (A) values (1)"), 1);
+    exec("insert into T (A) values (2)");
+    exec("insert into T (A) values (3)");
+    printed += stderrOf([&] { EXPECT_EQ(exec("update T set A = A + 10"), 3); });
+    EXPECT_EQ(exec("delete from T where A > 11"), 2);
+    EXPECT_EQ(exec("update T set A = 0 where 1 = 0"), 0);
+    EXPECT_TRUE(printed.isEmpty()) << printed.constData();
+}
+
+TEST_F(FirebirdBackendTest, FieldsReadAsTextIntegerFloatAndDateTime) {
+    exec(
+        "create table T (I integer, N numeric(10,2), V varchar(10), D date, TS timestamp, "
+        "B blob sub_type text, Z integer)");
+    exec(
+        "insert into T values (42, 12.5, 'x', '2024-02-29', '2024-03-01 23:30:15', 'long text', "
+        "null)");
+    DataSet ds(connection);
+    ds.setCommandText("  select * from T  ");
+    ds.open();
+    ASSERT_FALSE(ds.eof());
+    EXPECT_EQ(ds.fieldByName("I").asInteger(), 42);
+    EXPECT_EQ(ds.fieldByName("I").asString(), "42");
+    EXPECT_DOUBLE_EQ(ds.fieldByName("N").asFloat(), 12.5);
+    EXPECT_EQ(ds.fieldByName("V").asString(), "x");
+    EXPECT_EQ(ds.fieldByName("D").asDateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    EXPECT_EQ(ds.fieldByName("TS").asDateTime(), QDateTime(QDate(2024, 3, 1), QTime(23, 30, 15)));
+    EXPECT_EQ(ds.fieldByName("B").asString(), "long text");
+    EXPECT_TRUE(ds.fieldByName("Z").isNull());
+    EXPECT_EQ(ds.fieldByName("Z").asInteger(), 0);
+    ds.next();
+    EXPECT_TRUE(ds.eof());
+}
+
+TEST_F(FirebirdBackendTest, ParametersByNameOfEveryKind) {
+    exec(
+        "create table T (I integer, F double precision, S varchar(40), TS timestamp, B blob "
+        "sub_type text)");
+    DataSet ins(connection);
+    ins.setCommandText("insert into T values (:I, :F, :S, :TS, :B)");
+    ins.setParam("I", 7);
+    ins.setParam("F", 2.25);
+    ins.setParam("S", "it's :NOT_A_PARAM");
+    ins.setParam("TS", QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+    ins.setParam("B", QString(40000, QChar('b')));
+    EXPECT_EQ(ins.execSQL(), 1);
+    DataSet ds(connection);
+    ds.setCommandText("select * from T where I = :i and S = ':NOT' || :S");
+    ds.setParam("i", 7);
+    ds.setParam("S", "_A_PARAM");
+    ds.open();
+    EXPECT_TRUE(ds.eof());  // the text in quotes is not a parameter
+    ds.setCommandText("select * from T where I = :I");
+    ds.setParam("I", 7);
+    ds.open();
+    ASSERT_FALSE(ds.eof());
+    EXPECT_DOUBLE_EQ(ds.fieldByName("F").asFloat(), 2.25);
+    EXPECT_EQ(ds.fieldByName("S").asString(), "it's :NOT_A_PARAM");
+    EXPECT_EQ(ds.fieldByName("TS").asDateTime(), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(ds.fieldByName("B").asString().size(), 40000);
+}
+
+TEST_F(FirebirdBackendTest, TransactionsCommitAndRollBack) {
+    exec("create table T (A integer)");
+    auto t = connection.startTransaction();
+    ASSERT_TRUE(t.has_value());
+    EXPECT_TRUE(connection.inTransaction());
+    exec("insert into T values (1)");
+    EXPECT_THROW(exec("insert into T values ('not a number')"), DbError);
+    EXPECT_TRUE(connection.inTransaction());  // a failed statement leaves the transaction open
+    connection.rollback(*t);
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(scalar("select count(*) from T").toInt(), 0);
+
+    t = connection.startTransaction();
+    exec("insert into T values (2)");
+    connection.commit(*t);
+    EXPECT_EQ(scalar("select count(*) from T").toInt(), 1);
+
+    t = connection.startTransaction();
+    exec("insert into T values (3)");
+    connection.close();  // rolls back what was not committed
+    connection.open();
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(scalar("select count(*) from T").toInt(), 1);
+}
+
+TEST_F(FirebirdBackendTest, DirectExecutionAndProcedureCall) {
+    exec("create table T (A integer)");
+    connection.executeDirect(
+        "create procedure P_ADD (X integer) as declare variable Y integer; begin Y = :X + 1; "
+        "insert into T values (:Y); end");
+    EXPECT_THROW(connection.executeDirect("create procedure P_ADD as begin end"), DbError);
+    StoredProc proc(connection);
+    proc.storedProcName = "P_ADD(4)";
+    proc.execProc();
+    EXPECT_EQ(scalar("select A from T").toInt(), 5);
+}
+
+TEST(FirebirdOpen, MissingFileGivesTheEngineMessage) {
+    QTemporaryDir dir;
+    Connection connection(qtBackendFactory());
+    connection.profile = test::firebirdProfile();
+    connection.params = test::firebirdParams(dir.filePath("absent.fdb"), "Secret#123");
+    try {
+        connection.open();
+        FAIL() << "opened a missing file";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("I/O error during \"open\" operation for file"))
+            << e.what();
+        EXPECT_FALSE(e.message().contains("Secret#123"));
+    }
+    EXPECT_FALSE(connection.connected());
+}
+
+TEST(FirebirdLock, OwnFolderOnlyWhenNeeded) {
+    struct Case {
+        bool variableSet, defaultUsable;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, false, ""}, {true, true, ""}, {false, true, ""}, {false, false, "/home/u/lock"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(firebird::lockFolderToUse(c.variableSet, c.defaultUsable, "/home/u/lock"),
+                  QString(c.expected));
+}
+
+TEST(FirebirdPlaceholders, NamesOutsideQuotesAndComments) {
+    struct Case {
+        const char* sql;
+        const char* positional;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"select * from T where A = :A and B=:b_2",
+         "select * from T where A = ? and B=?",
+         {"A", "b_2"}},
+        {"select ':X', \":Y\" from T where A = :Z",
+         "select ':X', \":Y\" from T where A = ?",
+         {"Z"}},
+        {"select 1 -- :X\nfrom T /* :Y */ where A = :A",
+         "select 1 -- :X\nfrom T /* :Y */ where A = ?",
+         {"A"}},
+        {"select 'open :X", "select 'open :X", {}},
+        {"select a::b, :", "select a:?, :", {"b"}},
+    };
+    for (const Case& c : cases) {
+        const auto p = firebird::toPositional(c.sql);
+        EXPECT_EQ(p.sql, QString(c.positional));
+        EXPECT_EQ(p.names, c.names);
+    }
+}
+
+}  // namespace
+}  // namespace qv::db
