@@ -1,0 +1,260 @@
+// Runs on a real embedded Firebird database, translated by the real dialect rules.
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "common/QtPrinters.h"
+#include "db/QtBackend.h"
+#include "db/firebird/CreateDatabase.h"
+#include "dialect/TraduzComando.h"
+#include "runner/RunnerFixture.h"
+#include "support/FirebirdFixture.h"
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+const QString kLedgerTable = QStringLiteral(
+    "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(36), SQL_EXECUTADO VARCHAR(8000), "
+    "DTA_EXECUCAO TIMESTAMP)");
+
+void realTranslation(RunEnvironment& env) {
+    env.translate = [](Principal& frm, const QString& comando, Traducao& t) {
+        TraduzComando(frm, comando, t.Coluna, t.Tabela, t.AlteraNulo, t.PermiteNulo, t.NaoExecuta,
+                      t.TabelaReorg, t.ComandoTraduzido);
+    };
+}
+
+// A run against a Firebird database reached through `database` (a file or host/port:path).
+class FirebirdRun {
+  public:
+    explicit FirebirdRun(const QString& database)
+        : frm(db::qtBackendFactory(), ui), te(dir.path() + "/bin/quorvane") {
+        previousDir = QDir::currentPath();
+        QDir().mkpath(dir.path() + "/work");
+        QDir::setCurrent(dir.path() + "/work");
+        setPortugueseTexts(frm);
+        frm.BancoDados = bdInterbase;
+        frm.BaseDados = database;
+        frm.VersaoBancoAtual = QStringLiteral("5.17");
+        frm.SQLConnection.profile = firebirdProfile();
+        frm.SQLConnection.params = firebirdParams(database);
+        realTranslation(te.env);
+        frm.SQLConnection.open();
+    }
+    ~FirebirdRun() { QDir::setCurrent(previousDir); }
+
+    RunReport run(const QStringList& lines) {
+        frm.StringComandos = lines;
+        return runScript(frm, te.env);
+    }
+    QStringList failures() const { return readLog(dir.path() + "/work/" + frm.sPvNomeLog).mid(1); }
+
+    QTemporaryDir dir;
+    RecordingUi ui;
+    Principal frm;
+    TestEnvironment te;
+
+  private:
+    QString previousDir;
+};
+
+QStringList ledgerGuids(const FirebirdDatabase& db) {
+    QStringList out;
+    for (const auto& row : db.rows("SELECT GUID_SQL FROM GER_SQL_EXECUTADO ORDER BY DTA_EXECUCAO"))
+        out << row.value(0).toString().trimmed();
+    return out;
+}
+
+QString guid(int n) {
+    return QStringLiteral("0A1B2C3D-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
+}
+QString marker(int n) {
+    return "{GUID_" + guid(n) + "}";
+}
+
+// Every kind of statement that Firebird runs, with failures of each reported form.
+QStringList everyKind() {
+    return {
+        "//VERSAO_ATUALIZACAO=7.02;",
+        "VERSAOBANCO=5.17;",
+        "RELEASEBANCO=0;",
+        marker(1) + "CREATE TABLE ABC_ITEM (",
+        "  CODIGO NUMBER(10,0) NOT NULL,",
+        "  DESCRICAO VARCHAR2(60));",
+        marker(2) + "{ORACLE}TRY DROP INDEX ABC_ITEM_I;",
+        marker(3) + "INSERT INTO ABC_ITEM (CODIGO, DESCRICAO)",
+        "  VALUES (1, ';');",
+        marker(4) + "INSERT INTO ABC_ITEM (CODIGO) VALUES (2);",
+        marker(5) +
+            "{INTERBASE}{PROCEDURE}CREATE PROCEDURE ABC_LIMPA AS BEGIN DELETE FROM ABC_ITEM WHERE "
+            "CODIGO = 0# END;",
+        marker(6) + "{INTERBASE}{EXEC_PROCEDURE}ABC_LIMPA;",
+        "ESPERA;",
+        marker(7) + "INSERT INTO ABC_NADA VALUES (1);",
+        "DROP TABLE ABC_NADA;",
+        marker(8) + "TRY DROP TABLE ABC_NADA;",
+        marker(9) + "ALTER TABLE ABC_ITEM MODIFY DESCRICAO NOT NULL;",
+        marker(10) + "ALTER TABLE ABC_ITEM MODIFY CODIGO NULL;",
+        "FECHA;",
+        marker(11) + "//UPDATE ABC_ITEM SET DESCRICAO = NULL;",
+    };
+}
+
+}  // namespace
+
+class FirebirdRunner : public testing::Test {
+  protected:
+    void SetUp() override { db.exec(kLedgerTable); }
+    FirebirdDatabase db;
+};
+
+TEST_F(FirebirdRunner, EveryKindLogsItsFailuresAndRecordsItsSuccesses) {
+    FirebirdRun first(db.path());
+    const RunReport rep = first.run(everyKind());
+    ASSERT_EQ(rep.outcome, RunOutcome::CompletedWithFailures) << rep.error.toStdString();
+    // The driver's messages span lines; the log keeps them as they are.
+    const QString failures = first.failures().join("\r\n");
+    EXPECT_EQ(failures,
+              " GUID: " + guid(7) +
+                  " - Comando: INSERT INTO ABC_NADA VALUES (1);  Erro:  Dynamic SQL Error\nSQL "
+                  "error code = -204\n"
+                  "Table unknown\nABC_NADA\nAt line 1, column 13\r\n"
+                  "Comando: DROP TABLE ABC_NADA;  Erro:  unsuccessful metadata update\nDROP TABLE "
+                  "ABC_NADA failed\n"
+                  "SQL error code = -607\nInvalid command\nTable ABC_NADA does not exist\r\n"
+                  "Comando: ALTER TABLE ABC_ITEM ALTER DESCRICAO SET NOT NULL  Erro::  "
+                  "unsuccessful metadata "
+                  "update\nCannot make field DESCRICAO of table ABC_ITEM NOT NULL because there "
+                  "are NULLs present");
+
+    EXPECT_EQ(ledgerGuids(db), (QStringList{guid(1), guid(3), guid(4), guid(5), guid(6)}));
+    EXPECT_EQ(db.rows("SELECT CODIGO, DESCRICAO FROM ABC_ITEM ORDER BY CODIGO"),
+              (QList<QVariantList>{{1, ";"}, {2, QVariant()}}));
+    // CODIGO now admits null: the DDL form did what the catalogue update may not.
+    EXPECT_EQ(
+        db.rows(
+            "SELECT COALESCE(RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+            "'ABC_ITEM' AND RDB$FIELD_NAME = 'CODIGO'"),
+        (QList<QVariantList>{{0}}));
+    EXPECT_EQ(first.te.pauses, QList<int>{10000});
+
+    // Again: the failures of recorded statements stay silent; the others are logged again.
+    FirebirdRun second(db.path());
+    ASSERT_EQ(second.run(everyKind()).outcome, RunOutcome::CompletedWithFailures);
+    // CREATE TABLE and CREATE PROCEDURE fail now, silently: the first run recorded them.
+    EXPECT_EQ(second.failures().join("\r\n"), failures);
+    EXPECT_EQ(ledgerGuids(db).count(guid(3)), 2);
+}
+
+TEST_F(FirebirdRunner, TryIsSilentUnlessTheMarkerIsPresent) {
+    for (bool marker : {false, true}) {
+        FirebirdRun r(db.path());
+        r.frm.bPvTiraTry = marker;
+        r.run({"TRY DROP TABLE ABC_NADA;"});
+        EXPECT_EQ(r.failures().filter("Comando: DROP TABLE ABC_NADA;").size(), marker ? 1 : 0);
+    }
+}
+
+TEST_F(FirebirdRunner, LimitCommitsUpToItAndRollsBackBeyond) {
+    db.exec("CREATE TABLE ABC_ALVO (N INTEGER)");
+    for (int rows : {499, 500, 501}) {
+        SCOPED_TRACE(rows);
+        db.exec({"DELETE FROM ABC_ALVO", "DELETE FROM GER_SQL_EXECUTADO"});
+        FirebirdRun r(db.path());
+        const RunReport rep = r.run(
+            {"MAXIMOREGISTROS=500;", "{GUID_L1}CREATE TABLE ABC_DDL (A INTEGER);",
+             QStringLiteral(
+                 "{GUID_L2}insert into ABC_ALVO SELECT FIRST %1 1 FROM RDB$RELATION_FIELDS A, "
+                 "RDB$RELATION_FIELDS B;")
+                 .arg(rows)});
+        EXPECT_NE(rep.outcome, RunOutcome::Error) << rep.error.toStdString();
+        const bool rolledBack = rows > 500;
+        EXPECT_EQ(db.rows("SELECT COUNT(*) FROM ABC_ALVO"),
+                  (QList<QVariantList>{{rolledBack ? 0 : rows}}));
+        EXPECT_EQ(r.failures().filter("Limite").size(), rolledBack ? 1 : 0);
+        if (rolledBack) {
+            EXPECT_EQ(r.failures().last(),
+                      "Limite máximo de registros afetados configurado [500] menor que o número "
+                      "real de registros "
+                      "afetados [501] na execução. Foi realizado o rollback dos comandos.");
+        }
+        // The ledger rows share the transaction: rolled back with the statement.
+        EXPECT_EQ(db.rows("SELECT COUNT(*) FROM GER_SQL_EXECUTADO WHERE GUID_SQL = 'L2'"),
+                  (QList<QVariantList>{{rolledBack ? 0 : 1}}));
+    }
+}
+
+TEST_F(FirebirdRunner, LimitOnAConnectionClosedByFechaCommitsImplicitly) {
+    db.exec("CREATE TABLE ABC_ALVO (N INTEGER)");
+    FirebirdRun r(db.path());
+    r.run({"MAXIMOREGISTROS=500;", "insert into ABC_ALVO VALUES (1);", "FECHA;"});
+    EXPECT_EQ(r.failures(),
+              QStringList{"Limite máximo de registros afetados configurado, porém não foi possível "
+                          "realizar o rollback da transação, pois o commit foi realizado de forma "
+                          "implícita."});
+}
+
+TEST_F(FirebirdRunner, StoredProcedureCreatedAsABlockAndCalled) {
+    db.exec("CREATE TABLE ABC_ITEM (CODIGO INTEGER)");
+    FirebirdRun r(db.path());
+    const RunReport rep = r.run({
+        "{GUID_P1}{PROCEDURE}CREATE PROCEDURE ABC_ENCHE AS",
+        "DECLARE I INTEGER = 0#",
+        "BEGIN",
+        "  WHILE (I < 3) DO BEGIN I = I + 1# INSERT INTO ABC_ITEM VALUES (:I)# END",
+        "END;",
+        "{GUID_P2}{EXEC_PROCEDURE}ABC_ENCHE;",
+    });
+    EXPECT_EQ(rep.outcome, RunOutcome::Completed) << r.failures().join("\n").toStdString();
+    EXPECT_EQ(db.rows("SELECT CODIGO FROM ABC_ITEM ORDER BY 1"),
+              (QList<QVariantList>{{1}, {2}, {3}}));
+    EXPECT_EQ(ledgerGuids(db), (QStringList{"P1", "P2"}));
+}
+
+TEST_F(FirebirdRunner, MissingTerminatorClosesTheLogWithTheError) {
+    FirebirdRun r(db.path());
+    const RunReport rep =
+        r.run({"{GUID_M1}CREATE TABLE ABC_A (A INTEGER);", "CREATE TABLE ABC_B (", "A INTEGER)"});
+    EXPECT_EQ(rep.outcome, RunOutcome::Error);
+    EXPECT_EQ(r.failures(), QStringList{"Erro:  " + rep.error});
+    EXPECT_EQ(ledgerGuids(db), QStringList{"M1"});
+}
+
+TEST(FirebirdServerFault, ServerStoppedMidRunEndsWithAClearErrorAndAnHonestLedger) {
+    QString reason;
+    auto server = FirebirdServer::start(reason);
+    if (!server) GTEST_SKIP() << reason.toStdString();
+    const QString url = server->url("fault.fdb");
+    db::createFirebirdDatabase(url, kFirebirdUser, kFirebirdPassword);
+    execFirebird(url, {kLedgerTable, "CREATE TABLE ABC_NUM (N INTEGER)"});
+
+    FirebirdRun r(url);
+    QStringList lines;
+    for (int i = 1; i <= 400; ++i)
+        lines << QStringLiteral("{GUID_F%1}INSERT INTO ABC_NUM VALUES (%1);").arg(i);
+    int seen = 0;
+    r.ui.onProgress = [&](int percent) {
+        if (percent == 50 && seen++ == 0) server->stop();
+    };
+    const RunReport rep = r.run(lines);
+    EXPECT_EQ(rep.outcome, RunOutcome::Error);
+    EXPECT_FALSE(rep.error.isEmpty());
+    ASSERT_FALSE(r.failures().isEmpty());
+    EXPECT_EQ(r.failures().last(), "Erro:  " + rep.error);
+    EXPECT_FALSE(r.ui.busy);
+    r.frm.SQLConnection.close();
+
+    // The server is gone; its file is read with the embedded engine.
+    const QString file = url.mid(url.indexOf(':', url.indexOf('/')) + 1);
+    const auto ledger = queryFirebird(file, "SELECT GUID_SQL FROM GER_SQL_EXECUTADO");
+    const auto rows = queryFirebird(file, "SELECT N FROM ABC_NUM");
+    QSet<int> present;
+    for (const auto& row : rows) present.insert(row.value(0).toInt());
+    EXPECT_GT(ledger.size(), 0);
+    for (const auto& row : ledger) {
+        const int n = row.value(0).toString().trimmed().mid(1).toInt();
+        EXPECT_TRUE(present.contains(n)) << "ledger row F" << n << " without its row";
+    }
+}
