@@ -1,0 +1,215 @@
+// The dry run: prepares and translates a script exactly as a run would, without a database,
+// and prints what each system would receive.
+
+#include <QFile>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "app/state/Principal.h"
+#include "cli/Command.h"
+#include "core/Text.h"
+#include "db/sql/ScriptedBackend.h"
+#include "dialect/TraduzComando.h"
+#include "runner/Execution.h"
+#include "runner/Preparation.h"
+#include "script/Idioma.h"
+
+namespace qv::cli {
+
+namespace {
+
+constexpr int kUsageError = 64;
+constexpr int kCannotRead = 66;
+constexpr int kScriptFailed = 1;
+
+const char* const kUsage =
+    "Usage: quorvane-cli translate --dbms interbase|oracle|db2|sqlserver [--oracle-version N]\n"
+    "                              [--index-space] [FILE]\n"
+    "\n"
+    "Prepares and translates an update script (UTF-8) exactly as a run would, without a\n"
+    "database: every catalog look-up answers no row, and directives are detected but nothing\n"
+    "is checked or asked. For each statement taken for execution it prints its GUID, whether\n"
+    "its failures are tolerated, and what the system receives, with any follow-up.\n"
+    "\n"
+    "  --dbms KIND          the database system\n"
+    "  --oracle-version N   the Oracle server's version (default 19)\n"
+    "  --index-space        the database has the index tablespace or filegroup\n";
+
+struct Options {
+    int kind = -1;
+    double oracleVersion = 19.0;
+    bool indexSpace = false;
+    QString file;
+};
+
+std::optional<int> kindNamed(const QString& name) {
+    if (name == QStringLiteral("interbase")) return bdInterbase;
+    if (name == QStringLiteral("oracle")) return bdOracle;
+    if (name == QStringLiteral("db2")) return bdDB2;
+    if (name == QStringLiteral("sqlserver")) return bdSQLServer;
+    return std::nullopt;
+}
+
+void printError(const QString& text) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "quorvane-cli translate: %s\n", text.toUtf8().constData());
+}
+
+// The options, or the message that explains why they are wrong.
+std::optional<Options> parseOptions(const QStringList& args, QString& error) {
+    Options o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QStringLiteral("--dbms") || a == QStringLiteral("--oracle-version")) {
+            if (i + 1 >= args.size()) {
+                error = a + QStringLiteral(" needs a value");
+                return std::nullopt;
+            }
+            const QString value = args.at(++i);
+            if (a == QStringLiteral("--dbms")) {
+                const auto kind = kindNamed(value);
+                if (!kind) {
+                    error = QStringLiteral("unknown database system '%1'").arg(value);
+                    return std::nullopt;
+                }
+                o.kind = *kind;
+            } else {
+                bool ok = false;
+                o.oracleVersion = value.toDouble(&ok);
+                if (!ok) {
+                    error = QStringLiteral("'%1' is not a version number").arg(value);
+                    return std::nullopt;
+                }
+            }
+        } else if (a == QStringLiteral("--index-space")) {
+            o.indexSpace = true;
+        } else if (a.startsWith(QStringLiteral("--")) || !o.file.isEmpty()) {
+            error = QStringLiteral("unexpected argument '%1'").arg(a);
+            return std::nullopt;
+        } else {
+            o.file = a;
+        }
+    }
+    if (o.kind < 0)
+        error = QStringLiteral("--dbms is required");
+    else if (o.file.isEmpty())
+        error = QStringLiteral("FILE is required");
+    if (!error.isEmpty()) return std::nullopt;
+    return o;
+}
+
+std::optional<QStringList> readScript(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return splitListText(QString::fromUtf8(f.readAll()));
+}
+
+// The line that stands for what execution does with the translated statement.
+QString executionLine(const QString& statement, const QString& prepared, int kind,
+                      bool naoExecuta) {
+    const QString withheld = QStringLiteral("-- withheld: ");
+    if (naoExecuta) return withheld + (statement.isEmpty() ? prepared : statement);
+    switch (classifyStatement(statement, kind)) {
+        case StatementKind::Pause:
+            return QStringLiteral("-- pause");
+        case StatementKind::Reconnect:
+            return QStringLiteral("-- reconnect");
+        case StatementKind::WithheldDirective:
+            return withheld + statement;
+        case StatementKind::ProcedureBlock:
+            return procedureBlockText(statement);
+        case StatementKind::Routine:
+            return QStringLiteral("-- routine: ") + routineName(statement);
+        case StatementKind::StoredProcCall:
+            return QStringLiteral("-- procedure: ") + storedProcName(statement);
+        case StatementKind::Plain:
+            break;
+    }
+    return statement;
+}
+
+struct Translated {
+    QString Coluna, Tabela, TabelaReorg, ComandoTraduzido;
+    bool AlteraNulo = false, PermiteNulo = false, NaoExecuta = false;
+};
+
+QString block(const PreparedStatement& st, const Translated& t, const Principal& frm) {
+    QString out;
+    if (!st.guid.isEmpty()) out += QStringLiteral("-- GUID: ") + st.guid + u'\n';
+    if (!frm.MostraErro) out += QStringLiteral("-- tolerated\n");
+    // The runner sends the translation as a command text, which trims it.
+    const QString statement = trim(t.ComandoTraduzido);
+    out += executionLine(statement, st.text, frm.BancoDados, t.NaoExecuta) + u'\n';
+    if (t.AlteraNulo && frm.BancoDados == bdInterbase)
+        out += QStringLiteral("-- then: ") + nullFlagUpdateSql(t.PermiteNulo, t.Coluna, t.Tabela) +
+               u'\n';
+    if (!t.TabelaReorg.isEmpty() && frm.BancoDados == bdDB2)
+        out += QStringLiteral("-- then: ") + reorgSql(t.TabelaReorg) + u'\n';
+    return out;
+}
+
+int dryRun(const Options& o, const QStringList& lines) {
+    auto factory = std::make_shared<db::ScriptedFactory>();
+    SilentUserInterface ui;
+    Principal frm(factory, ui);
+    frm.BancoDados = o.kind;
+    frm.dPvVersaoOracle = o.oracleVersion;
+    frm.bPvBrovikIndices = o.indexSpace;
+    frm.SQLConnection.open();
+
+    PreparationContext ctx;
+    ctx.BancoDados = frm.BancoDados;
+    ctx.dPvVersaoOracle = frm.dPvVersaoOracle;
+    ctx.bPvTiraTry = frm.bPvTiraTry;
+    ctx.idioma = Idioma;
+
+    for (int index = 0; index < lines.size(); ++index) {
+        const int firstLine = index + 1;
+        try {
+            const PreparedStatement st = prepareStatement(lines, index, ctx);
+            index = st.lastLine;
+            if (!st.taken()) continue;
+            frm.MostraErro = st.mostraErro;
+            Translated t;
+            TraduzComando(frm, st.text, t.Coluna, t.Tabela, t.AlteraNulo, t.PermiteNulo,
+                          t.NaoExecuta, t.TabelaReorg, t.ComandoTraduzido);
+            const QByteArray text = block(st, t, frm).toUtf8();
+            std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+            factory->server().events.clear();  // nothing is asked of them; keep memory flat
+        } catch (const ScriptError& e) {
+            printError(QStringLiteral("line %1: %2").arg(e.line()).arg(e.message()));
+            return kScriptFailed;
+        } catch (const std::exception& e) {
+            printError(
+                QStringLiteral("line %1: %2").arg(firstLine).arg(QString::fromUtf8(e.what())));
+            return kScriptFailed;
+        }
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+int runTranslate(const QStringList& args) {
+    QString error;
+    const auto options = parseOptions(args, error);
+    if (!options) {
+        printError(error);
+        std::fprintf(stderr, "%s", kUsage);
+        return kUsageError;
+    }
+    const auto lines = readScript(options->file);
+    if (!lines) {
+        printError(QStringLiteral("cannot read '%1'").arg(options->file));
+        return kCannotRead;
+    }
+    return dryRun(*options, *lines);
+}
+
+const RegisterCommand registration("translate",
+                                   {"show what each database system receives from a script", kUsage,
+                                    runTranslate});
+
+}  // namespace
+
+}  // namespace qv::cli

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "common/QtPrinters.h"
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class DryRun : public ::testing::Test {
+  protected:
+    Result run(const QStringList& options, const QByteArray& script) {
+        const QString path = dir.filePath("script.sql");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script);
+        f.close();
+        QProcess p;
+        p.start(QUORVANE_CLI, QStringList{"translate"} + options + QStringList{path});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    QTemporaryDir dir;
+};
+
+const QByteArray kScript =
+    "//VERSAO_ATUALIZACAO=7.02;\r\n"
+    "VERSAOBANCO=7.01;\r\n"
+    "{GUID_A-1}CREATE TABLE ABC (\r\n"
+    "  QTD NUMBER(3),\r\n"
+    "  DATA_CAD DATE);\r\n"
+    "{ORACLE}TRY DROP INDEX ABC_I;\r\n"
+    "{SQLSERVER}TRY DROP INDEX ABC_I ON ABC;\r\n"
+    "INSERT INTO ABC (DESCRICAO) VALUES ('Sem data, NUMBER MODIFY');\r\n"
+    "ALTER TABLE ABC MODIFY QTD NOT NULL;\r\n"
+    "DROP CHECK_CONSTRAINT QTD ABC;\r\n"
+    "CREATE INDEX ABC_DESCRICAO_MUITO_LONGA_I ON ABC (QTD);\r\n"
+    "{ORACLE}{PROCEDURE}CREATE PROCEDURE P AS BEGIN NULL# END;\r\n"
+    "{ORACLE}{EXEC_PROCEDURE}P;\r\n"
+    "EXECUTA_CODIGO_DELPHI=Rotina1;\r\n"
+    "ESPERA;\r\n"
+    "FECHA;\r\n"
+    "//comentário;\r\n";
+
+}  // namespace
+
+TEST_F(DryRun, PrintsWhatEachSystemReceives) {
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"--dbms", "interbase"},
+         "-- withheld: VERSAOBANCO=7.01;\n"
+         "-- GUID: A-1\n"
+         "CREATE TABLE ABC (   QTD SMALLINT,   DATA_CAD DATE)\n"
+         "INSERT INTO ABC (DESCRICAO) VALUES ('Sem data, NUMBER MODIFY');\n"
+         "-- withheld: ALTER TABLE ABC ALTER QTD ;\n"
+         "-- then: update RDB$RELATION_FIELDS set  RDB$NULL_FLAG = 1 where (RDB$FIELD_NAME = "
+         "'QTD') and  "
+         "(RDB$RELATION_NAME = 'ABC')\n"
+         "-- withheld: DROP CHECK_CONSTRAINT QTD ABC;\n"
+         "CREATE INDEX ABC_DESCRICAO_MUITO_LONGA_I ON ABC (QTD);\n"
+         "-- routine: Rotina1\n"
+         "-- pause\n"
+         "-- reconnect\n"},
+        {{"--dbms", "oracle", "--index-space"},
+         "-- withheld: VERSAOBANCO=7.01\n"
+         "-- GUID: A-1\n"
+         "CREATE TABLE ABC (   QTD NUMBER(3),   DATA_CAD DATE)\n"
+         "-- tolerated\n"
+         "DROP INDEX ABC_I\n"
+         "INSERT INTO ABC (DESCRICAO) VALUES ('Sem data, NUMBER MODIFY')\n"
+         "ALTER TABLE ABC MODIFY QTD NOT NULL\n"
+         "-- withheld: DROP CHECK_CONSTRAINT QTD ABC\n"
+         "CREATE INDEX ABC_DESCRICAO_MUITO_LONGA_I ON ABC (QTD) TABLESPACE BROVIKINDICES\n"
+         "CREATE PROCEDURE P AS BEGIN NULL; END;\n"
+         "-- procedure: P\n"
+         "-- routine: Rotina1\n"
+         "-- pause\n"
+         "-- reconnect\n"},
+        {{"--dbms", "db2"},
+         "-- withheld: VERSAOBANCO=7.01;\n"
+         "-- GUID: A-1\n"
+         "CREATE TABLE ABC (   QTD SMALLINT,   DATA_CAD TIMESTAMP)\n"
+         "INSERT INTO ABC (DESCRICAO) VALUES ('Sem data, NUMBER MODIFY');\n"
+         "ALTER TABLE ABC ALTER COLUMN QTD SET NOT NULL;\n"
+         "-- then: CALL ADMIN_CMD('REORG TABLE QTV.ABC ALLOW READ ACCESS')\n"
+         "-- withheld: DROP CHECK_CONSTRAINT QTD ABC;\n"
+         "CREATE INDEX SCRICAOMUITOLONGAI ON ABC (QTD);\n"
+         "-- routine: Rotina1\n"
+         "-- pause\n"
+         "-- reconnect\n"},
+        {{"--dbms", "sqlserver", "--index-space"},
+         "-- withheld: VERSAOBANCO=7.01;\n"
+         "-- GUID: A-1\n"
+         "CREATE TABLE ABC (   QTD NUMERIC(3),   DATA_CAD DATETIME);\n"
+         "-- tolerated\n"
+         "DROP INDEX ABC_I ON ABC;\n"
+         "INSERT INTO ABC (DESCRICAO) VALUES ('Sem data, NUMBER MODIFY');\n"
+         "ALTER TABLE ABC ALTER COLUMN QTD NOT NULL;\n"
+         "-- withheld: DROP CHECK_CONSTRAINT QTD ABC;\n"
+         "CREATE INDEX ABC_DESCRICAO_MUITO_LONGA_I ON ABC (QTD) ON BrovikIndices;\n"
+         "-- routine: Rotina1\n"
+         "-- pause\n"
+         "-- reconnect\n"},
+    };
+    for (const auto& [options, expected] : cases) {
+        const Result r = run(options, kScript);
+        EXPECT_EQ(r.exitCode, 0) << options.join(' ').toStdString();
+        EXPECT_EQ(r.out, QString::fromUtf8(expected)) << options.join(' ').toStdString();
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(DryRun, OracleVersionSelectsTaggedStatements) {
+    const QByteArray script =
+        "{ORACLE11}CREATE TABLE A (X INTEGER);\n{ORACLE12}CREATE TABLE B (X INTEGER);\n";
+    EXPECT_EQ(run({"--dbms", "oracle"}, script).out, "CREATE TABLE B (X INTEGER)\n");
+    EXPECT_EQ(run({"--dbms", "oracle", "--oracle-version", "11.2"}, script).out,
+              "CREATE TABLE A (X INTEGER)\n");
+}
+
+TEST_F(DryRun, FailingStatementStopsWithItsFirstLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CREATE TABLE A (X INTEGER);\nALTER TABLE A\n ADD B NUMBER(P);\nCREATE TABLE C (Y "
+         "INTEGER);\n",
+         "line 2: "},
+        {"CREATE TABLE A (X INTEGER);\nCREATE TABLE B\n (Y INTEGER)\n", "line 2: "},
+    };
+    for (const auto& [script, where] : cases) {
+        const Result r = run({"--dbms", "db2"}, script);
+        EXPECT_EQ(r.exitCode, 1) << script;
+        EXPECT_EQ(r.out, "CREATE TABLE A (X INTEGER);\n") << script;
+        EXPECT_TRUE(r.err.contains(where)) << r.err.toStdString();
+    }
+}
+
+TEST_F(DryRun, BadOptionsAreUsageErrors) {
+    for (const QStringList& options : {QStringList{}, QStringList{"--dbms", "mysql"},
+                                       QStringList{"--dbms", "oracle", "--oracle-version", "x"},
+                                       QStringList{"--dbms", "db2", "--verbose"}}) {
+        const Result r = run(options, "X;\n");
+        EXPECT_EQ(r.exitCode, 64) << options.join(' ').toStdString();
+        EXPECT_EQ(r.out, "");
+    }
+}
