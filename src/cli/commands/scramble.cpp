@@ -1,0 +1,51 @@
+// quorvane-cli scramble: the line of senhabd.dat for a password read on standard input.
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cstdio>
+#include <string>
+
+#include "cli/Command.h"
+#include "db/QTVUtils.h"
+
+namespace {
+
+QString readPassword() {
+    std::string bytes;
+    int c;
+    while ((c = std::getchar()) != EOF && c != '\n') bytes.push_back(char(c));
+    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+    QStringDecoder decode(QStringDecoder::System);
+    return decode(QByteArray::fromStdString(bytes));
+}
+
+int scramble(const QStringList& args) {
+    if (!args.isEmpty()) {
+        std::fprintf(
+            stderr,
+            "quorvane-cli scramble: takes no arguments; the password comes on standard input\n");
+        return 64;
+    }
+    try {
+        const QString line = qv::CodificaSenha(readPassword());
+        QStringEncoder encode(QStringEncoder::System);
+        const QByteArray out = encode(line);
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    } catch (const qv::ScrambleError& e) {
+        std::fprintf(stderr, "quorvane-cli scramble: %s\n", e.what());
+        return 65;
+    }
+}
+
+const qv::cli::RegisterCommand registerScramble(
+    "scramble",
+    {"print the senhabd.dat line for a password read on standard input",
+     "Usage: quorvane-cli scramble < password.txt > senhabd.dat\n\n"
+     "Reads one line (the password) on standard input and prints the scrambled line that\n"
+     "senhabd.dat holds. The password has at most 40 characters, each from 33 (!) to 126 (~);\n"
+     "anything else is refused with exit code 65. An empty line gives the empty password.",
+     scramble});
+
+}  // namespace

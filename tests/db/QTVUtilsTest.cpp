@@ -1,0 +1,59 @@
+// The password scrambling of senhabd.dat.
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include "common/QtPrinters.h"
+#include "db/QTVUtils.h"
+
+namespace qv {
+namespace {
+
+TEST(DecodificaSenha, RoundTripOfRandomPasswords) {
+    QRandomGenerator random(12345);
+    for (int length = 0; length <= 40; ++length) {
+        for (int round = 0; round < 5; ++round) {
+            QString password;
+            for (int i = 0; i < length; ++i) password += QChar(33 + random.bounded(94));
+            const QString line = CodificaSenha(password);
+            EXPECT_EQ(DecodificaSenha(line), password) << line.toStdString();
+        }
+    }
+}
+
+TEST(DecodificaSenha, EveryPrintableCharacterSurvives) {
+    QString all;
+    for (int c = 33; c <= 126; ++c) all += QChar(c);
+    for (qsizetype i = 0; i < all.size(); i += 40)
+        EXPECT_EQ(DecodificaSenha(CodificaSenha(all.mid(i, 40))), all.mid(i, 40));
+}
+
+TEST(DecodificaSenha, DefinedResultsForOddLines) {
+    const QString full = CodificaSenha("Segredo#1");
+    const QChar lengthChar = full.back();
+    struct Case {
+        QString line;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"", ""},                                  // empty file or line: empty password
+        {full.chopped(1) + '#', ""},               // last character outside the length key
+        {QString(" ") + lengthChar, "@@@@@@@@@"},  // positions past the end read as "@"
+        {QString(254, QChar(0x263A)) + lengthChar, "@@@@@@@@@"},  // symbols outside the alphabet
+        {full, "Segredo#1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodificaSenha(c.line), c.expected) << c.line.toStdString();
+}
+
+TEST(CodificaSenha, RefusesWhatTheLineCannotCarry) {
+    EXPECT_THROW(CodificaSenha(QString(41, 'a')), ScrambleError);
+    EXPECT_THROW(CodificaSenha("with blank"), ScrambleError);
+    EXPECT_THROW(CodificaSenha(QString::fromUtf8("ação")), ScrambleError);
+    EXPECT_THROW(CodificaSenha(QString("tab\t")), ScrambleError);
+    EXPECT_NO_THROW(CodificaSenha(QString(40, '~')));
+}
+
+}  // namespace
+}  // namespace qv

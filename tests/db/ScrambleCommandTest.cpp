@@ -1,0 +1,49 @@
+// quorvane-cli scramble, run as a program.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "common/QtPrinters.h"
+#include "db/QTVUtils.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    QByteArray out, err;
+};
+
+Outcome scramble(const QByteArray& input) {
+    QProcess p;
+    p.start(QStringLiteral(QV_CLI_PATH), {QStringLiteral("scramble")});
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(10000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+TEST(ScrambleCommand, PrintsTheLineThatDecodesToThePassword) {
+    for (const QByteArray& password :
+         {QByteArray("s3cr#t!"), QByteArray(""), QByteArray(40, '~')}) {
+        const Outcome r = scramble(password + "\n");
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        ASSERT_TRUE(r.out.endsWith('\n'));
+        EXPECT_EQ(qv::DecodificaSenha(QString::fromUtf8(r.out.chopped(1))),
+                  QString::fromLatin1(password));
+    }
+    EXPECT_EQ(qv::DecodificaSenha(QString::fromUtf8(scramble("abc\r\n").out.chopped(1))), "abc");
+}
+
+TEST(ScrambleCommand, RefusesWithAClearMessage) {
+    for (const QByteArray& input :
+         {QByteArray(41, 'a'), QByteArray("two words"), QByteArray("a\xc3\xa7\xc3\xa3o")}) {
+        const Outcome r = scramble(input + "\n");
+        EXPECT_EQ(r.exitCode, 65);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.contains("at most 40") || r.err.contains("33 (!) to 126 (~)"))
+            << r.err.constData();
+    }
+}
+
+}  // namespace
