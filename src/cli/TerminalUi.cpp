@@ -1,0 +1,52 @@
+#include "cli/TerminalUi.h"
+
+#include <unistd.h>
+
+namespace qv::cli {
+
+TerminalUi::TerminalUi(Answer answer, std::FILE* out)
+    : answer_(answer), out_(out), drawProgress_(isatty(fileno(out)) != 0) {}
+
+TerminalUi::~TerminalUi() {
+    endProgressLine();
+}
+
+void TerminalUi::print(const QString& text) {
+    endProgressLine();
+    // Dialog texts use CR LF or LF; a terminal wants LF only.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fputs(lines.toLocal8Bit().constData(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+}
+
+void TerminalUi::endProgressLine() {
+    if (!progressLineOpen_) return;
+    std::fputc('\n', out_);
+    progressLineOpen_ = false;
+}
+
+void TerminalUi::showMessage(const QString& text) {
+    print(text);
+}
+
+void TerminalUi::showError(const QString& text) {
+    print(QStringLiteral("error: ") + text);
+}
+
+Answer TerminalUi::confirm(const QString& text, DefaultButton) {
+    print(text);
+    print(answer_ == Answer::Yes ? QStringLiteral("-> Sim (--yes)") : QStringLiteral("-> Não"));
+    return answer_;
+}
+
+void TerminalUi::setProgress(int percent) {
+    progress_ = percent;
+    if (!drawProgress_) return;
+    std::fprintf(out_, "\r%3d%%", percent);
+    std::fflush(out_);
+    progressLineOpen_ = true;
+}
+
+}  // namespace qv::cli
