@@ -1,0 +1,196 @@
+// The runner against isql-fb on the same work: a script of 2,600 statements run by the runner
+// on a fresh embedded Firebird database, and the same translated statements with the same
+// ledger inserts, each committed on its own, run by isql-fb on another fresh database. Prints
+// both wall times, their ratio and the runner's peak memory. QV_BENCH_TABLES scales the script
+// (26 statements a table), QV_BENCH_KEEP keeps the databases, the log and the isql script.
+
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "app/state/Principal.h"
+#include "db/QtBackend.h"
+#include "db/firebird/CreateDatabase.h"
+#include "dialect/TraduzComando.h"
+#include "runner/ExecutaScript.h"
+#include "runner/Ledger.h"
+
+using namespace qv;
+
+namespace {
+
+const int kTables = qEnvironmentVariableIntValue("QV_BENCH_TABLES") > 0
+                        ? qEnvironmentVariableIntValue("QV_BENCH_TABLES")
+                        : 100;
+const QString kUser = QStringLiteral("SYSDBA");
+const QString kPassword = QStringLiteral("masterkey");
+constexpr int kRowsPerTable = 23;
+
+const QString kLedgerTable = QStringLiteral(
+    "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(36), SQL_EXECUTADO VARCHAR(8000), "
+    "DTA_EXECUCAO TIMESTAMP)");
+
+// Forced writes make both runs wait on the disk's flush after every commit, which measures the
+// disk and takes minutes; both copies run without them unless QV_BENCH_FORCED_WRITES is set.
+bool forcedWrites() {
+    return qEnvironmentVariableIsSet("QV_BENCH_FORCED_WRITES");
+}
+
+QString guidFor(int n) {
+    return QStringLiteral("0B0E0C0D-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
+}
+
+// Oracle-dialect DDL and data, every statement with a GUID.
+QStringList benchScript() {
+    QStringList lines;
+    int n = 0;
+    auto add = [&](const QString& sql) { lines << "{GUID_" + guidFor(++n) + "}" + sql; };
+    for (int t = 1; t <= kTables; ++t) {
+        add(QStringLiteral("CREATE TABLE BEN_T%1 (ID NUMBER(10,0) NOT NULL, NOME VARCHAR2(60), "
+                           "VALOR NUMBER(15,2), CRIADO DATE);")
+                .arg(t));
+        add(QStringLiteral("ALTER TABLE BEN_T%1 ADD CONSTRAINT PK_BEN_T%1 PRIMARY KEY (ID);")
+                .arg(t));
+        for (int r = 1; r <= kRowsPerTable; ++r)
+            add(QStringLiteral(
+                    "INSERT INTO BEN_T%1 (ID, NOME, VALOR) VALUES (%2, 'Nome %2', %3.25);")
+                    .arg(t)
+                    .arg(r)
+                    .arg(r * 7));
+        add(QStringLiteral("CREATE INDEX BEN_T%1_NOME ON BEN_T%1 (NOME);").arg(t));
+    }
+    return lines;
+}
+
+struct Translated {
+    QString text;
+    bool executed = true;
+};
+
+class Quiet : public SilentUserInterface {};
+
+double runRunner(const QString& database, const QStringList& script,
+                 QList<Translated>& translated) {
+    Quiet ui;
+    Principal frm(db::qtBackendFactory(), ui);
+    frm.iPvIdioma = 1;
+    frm.sPvMsgComando = QStringLiteral("Comando:");
+    frm.sPvMsgErro = QStringLiteral("Erro:");
+    frm.sPvMsgBase = QStringLiteral("Base");
+    frm.sPvMsgData = QStringLiteral("Data");
+    frm.sPvNomeLog = QStringLiteral("LogExecucao_bench.txt");
+    frm.ModoAutomatico = true;
+    frm.BancoDados = bdInterbase;
+    frm.BaseDados = database;
+    frm.SQLConnection.profile = {QStringLiteral("Firebird"), QStringLiteral("FBConnection"),
+                                 QStringLiteral("getSQLDriverINTERBASE"),
+                                 QStringLiteral("dbxfb.dll"), QStringLiteral("fbclient.dll")};
+    frm.SQLConnection.params = {QStringLiteral("DataBase=") + database,
+                                QStringLiteral("User_Name=") + kUser,
+                                QStringLiteral("Password=") + kPassword};
+    frm.SQLConnection.open();
+    frm.SQLConnection.executeDirect(kLedgerTable);
+    frm.StringComandos = script;
+
+    RunEnvironment env;
+    env.now = [] { return QDateTime::currentDateTime(); };
+    env.pause = [](int) {};
+    env.executablePath = QCoreApplication::applicationFilePath();
+    env.formats = LocalFormats::system();
+    env.serverDate = [](Principal&) { return QDateTime(QDate::currentDate(), QTime(0, 0)); };
+    env.translate = [&translated](Principal& f, const QString& comando, Traducao& t) {
+        TraduzComando(f, comando, t.Coluna, t.Tabela, t.AlteraNulo, t.PermiteNulo, t.NaoExecuta,
+                      t.TabelaReorg, t.ComandoTraduzido);
+        translated.append({t.ComandoTraduzido, !t.NaoExecuta});
+    };
+
+    QElapsedTimer timer;
+    timer.start();
+    const RunReport report = runScript(frm, env);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (report.outcome != RunOutcome::Completed)
+        std::fprintf(stderr, "runner: run ended as %d %s (log %s)\n", int(report.outcome),
+                     qPrintable(report.error), qPrintable(report.logPath));
+    return seconds;
+}
+
+// The same statements and ledger rows, each committed on its own as the runner's are.
+QString isqlScript(const QList<Translated>& translated) {
+    QString out =
+        QStringLiteral("SET AUTODDL OFF;\n") + kLedgerTable + QStringLiteral(";\nCOMMIT;\n");
+    for (qsizetype i = 0; i < translated.size(); ++i) {
+        if (!translated[i].executed) continue;
+        QString statement = translated[i].text;
+        while (statement.endsWith(u';')) statement.chop(1);
+        out += statement + QStringLiteral(";\nCOMMIT;\n");
+        out += QStringLiteral(
+                   "insert into GER_SQL_EXECUTADO (GUID_SQL, SQL_EXECUTADO, DTA_EXECUCAO)  values "
+                   "('%1', '%2', CURRENT_TIMESTAMP);\nCOMMIT;\n")
+                   .arg(guidFor(int(i) + 1), CriptaTexto(translated[i].text));
+    }
+    return out;
+}
+
+double runIsql(const QString& database, const QString& scriptPath) {
+    QProcess isql;
+    QElapsedTimer timer;
+    timer.start();
+    isql.start(
+        QStringLiteral("isql-fb"),
+        {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"), kUser,
+         QStringLiteral("-password"), kPassword, QStringLiteral("-i"), scriptPath, database});
+    isql.waitForFinished(-1);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (isql.exitCode() != 0)
+        std::fprintf(stderr, "isql-fb: exit %d\n%s\n%s\n", isql.exitCode(),
+                     isql.readAllStandardError().constData(), qPrintable(scriptPath));
+    return seconds;
+}
+
+QString freshDatabase(const QTemporaryDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    db::createFirebirdDatabase(path, kUser, kPassword);
+    if (!forcedWrites())
+        QProcess::execute(
+            QStringLiteral("gfix"),
+            {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("-user"), kUser,
+             QStringLiteral("-password"), kPassword, path});
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("QV_BENCH_KEEP"));
+    QDir::setCurrent(dir.path());
+    const QStringList script = benchScript();
+
+    QList<Translated> translated;
+    const double runner = runRunner(freshDatabase(dir, "runner.fdb"), script, translated);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakMb = usage.ru_maxrss / 1024.0;
+
+    const QString scriptPath = dir.filePath("isql.sql");
+    QFile file(scriptPath);
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write(isqlScript(translated).toUtf8());
+    file.close();
+    const double isql = runIsql(freshDatabase(dir, "isql.fdb"), scriptPath);
+
+    std::printf("runner_bench: %lld statements, forced writes %s\n",
+                static_cast<long long>(script.size()), forcedWrites() ? "on" : "off");
+    std::printf("runner   %8.3f s\n", runner);
+    std::printf("isql-fb  %8.3f s\n", isql);
+    std::printf("ratio    %8.3f (target <= 1.10)\n", runner / isql);
+    std::printf("peak memory of the runner %.1f MB (target < 80 MB)\n", peakMb);
+    return 0;
+}
