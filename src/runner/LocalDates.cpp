@@ -13,7 +13,7 @@ namespace {
 
 // Qt's long time format carries the time zone ("t"); the log shows the clock only.
 QString withoutTimeZone(QString format) {
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+    static const QRegularExpression zone(QStringLiteral("\\s*\\(?\\bt+\\b\\)?"));
     return trim(format.remove(zone));
 }
 
@@ -39,7 +39,12 @@ DateConversionError::DateConversionError(const QString& text)
     : std::runtime_error(QStringLiteral("'%1' is not a valid date").arg(text).toStdString()) {}
 
 LocalFormats LocalFormats::system() {
-    const QLocale locale = QLocale::system();
+    return of(QLocale::system());
+}
+
+LocalFormats LocalFormats::of(const QLocale& locale) {
+    if (locale.language() == QLocale::C)
+        return {QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss")};
     return {locale.dateFormat(QLocale::ShortFormat),
             withoutTimeZone(locale.timeFormat(QLocale::LongFormat))};
 }

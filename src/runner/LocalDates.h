@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 namespace qv {
@@ -13,6 +14,8 @@ struct LocalFormats {
     QString longTime;   // e.g. "HH:mm:ss"
 
     static LocalFormats system();
+    // The C locale names months in its short date; the program's home formats stand in for it.
+    static LocalFormats of(const QLocale& locale);
 
     // The separator of the short date format ('/' when the format has none).
     QChar dateSeparator() const;

@@ -82,7 +82,9 @@ TEST(LocalDatesTest, WritesHeaderDateAndTwoDigitYear) {
     EXPECT_EQ(formatLocalDateTime({{2024, 3, 5}, {14, 7, 9}}, f), "05/03/2024 14:07:09");
     EXPECT_EQ(formatLocalDateTime({{2024, 3, 5}, {0, 0}}, f), "05/03/2024");
     EXPECT_EQ(formatDayMonthShortYear({2007, 1, 9}, LocalFormats{"yyyy-MM-dd", ""}), "09-01-07");
-    EXPECT_FALSE(LocalFormats::system().longTime.contains('t'));
+    EXPECT_EQ(LocalFormats::of(QLocale::c()).shortDate, "dd/MM/yyyy");
+    EXPECT_EQ(LocalFormats::of(QLocale(QLocale::Spanish, QLocale::Spain)).longTime, "H:mm:ss");
+    EXPECT_EQ(LocalFormats::of(QLocale(QLocale::Portuguese, QLocale::Brazil)).longTime, "HH:mm:ss");
 }
 
 TEST(MessagesTest, FormatsAndTexts) {
