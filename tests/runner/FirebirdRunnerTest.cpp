@@ -222,6 +222,26 @@ TEST_F(FirebirdRunner, MissingTerminatorClosesTheLogWithTheError) {
     EXPECT_EQ(ledgerGuids(db), QStringList{"M1"});
 }
 
+TEST_F(FirebirdRunner, SystemEnvironmentJudgesExpiryByTheWorkstationDateOnFirebird) {
+    RunEnvironment env = RunEnvironment::system();
+    env.pause = [](int) {};
+    const QDate today = QDate::currentDate();
+    const QString format = env.formats.shortDate;
+    for (const QDate& validity : {today, today.addDays(-1)}) {
+        FirebirdRun r(db.path());
+        r.te.env = env;
+        r.frm.ModoAutomatico = true;
+        const RunReport rep =
+            r.run({"DATAVALIDADE=" + QLocale::c().toString(validity, format) + ";",
+                   "CREATE TABLE ABC_X (A NUMBER(10,0));"});
+        EXPECT_EQ(rep.outcome, validity == today ? RunOutcome::Completed : RunOutcome::StoppedEarly)
+            << rep.error.toStdString();
+    }
+    // Firebird knows no NUMBER: the table exists because the statement was translated.
+    EXPECT_EQ(db.rows("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ABC_X'"),
+              (QList<QVariantList>{{1}}));
+}
+
 TEST(FirebirdServerFault, ServerStoppedMidRunEndsWithAClearErrorAndAnHonestLedger) {
     QString reason;
     auto server = FirebirdServer::start(reason);
