@@ -4,6 +4,7 @@
 
 #include "app/state/Principal.h"
 #include "runner/Messages.h"
+#include "runner/Reconnect.h"
 #include "runner/RunState.h"
 
 namespace qv {
@@ -29,8 +30,7 @@ void settleLimit(Principal& frm, RunState& run) {
 
 void reconnect(Principal& frm) {
     if (frm.BancoDados != bdInterbase && frm.BancoDados != bdDB2) return;
-    frm.SQLConnection.close();
-    frm.SQLConnection.open();
+    reconnectDuringRun(frm);
 }
 
 void recompileOracleTriggers(Principal& frm) {

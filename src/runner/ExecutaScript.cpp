@@ -5,6 +5,7 @@
 #include "runner/Directives.h"
 #include "runner/Execution.h"
 #include "runner/Preparation.h"
+#include "runner/Reconnect.h"
 #include "runner/RunState.h"
 
 namespace qv {
@@ -38,16 +39,11 @@ void translateAndExecute(Principal& frm, RunState& run, const RunEnvironment& en
     executeStatement(frm, run, env);
 }
 
-void reopen(Principal& frm) {
-    frm.SQLConnection.close();
-    frm.SQLConnection.open();
-}
-
 void periodicReconnects(Principal& frm, const RunState& run) {
-    if (run.ContaComandos % 1000 == 0 && frm.BancoDados == bdDB2) reopen(frm);
+    if (run.ContaComandos % 1000 == 0 && frm.BancoDados == bdDB2) reconnectDuringRun(frm);
     if (frm.ContaIndicesDB2 > 10) {
         frm.ContaIndicesDB2 = 0;
-        if (frm.BancoDados == bdDB2) reopen(frm);
+        if (frm.BancoDados == bdDB2) reconnectDuringRun(frm);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "runner/Ledger.h"
 #include "runner/Messages.h"
 #include "runner/Preparation.h"
+#include "runner/Reconnect.h"
 #include "runner/RunState.h"
 
 namespace qv {
@@ -27,8 +28,7 @@ bool runByKind(Principal& frm, RunState& run, const RunEnvironment& env) {
             env.pause(kPauseMilliseconds);
             return false;
         case StatementKind::Reconnect:
-            frm.SQLConnection.close();
-            frm.SQLConnection.open();
+            reconnectDuringRun(frm);
             return false;
         case StatementKind::WithheldDirective:
             return false;
@@ -108,8 +108,7 @@ void changeNullability(Principal& frm, RunState& run) {
 }
 
 void reorganiseTable(Principal& frm, RunState& run) {
-    frm.SQLConnection.close();
-    frm.SQLConnection.open();
+    reconnectDuringRun(frm);
     const auto failure = runFollowUp(frm, reorgSql(run.traducao.TabelaReorg));
     if (failure) writeFollowUpError(frm, run, QStringLiteral("  "), *failure);
 }

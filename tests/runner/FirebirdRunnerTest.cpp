@@ -189,7 +189,9 @@ TEST_F(FirebirdRunner, LimitCommitsUpToItAndRollsBackBeyond) {
 TEST_F(FirebirdRunner, LimitOnAConnectionClosedByFechaCommitsImplicitly) {
     db.exec("CREATE TABLE ABC_ALVO (N INTEGER)");
     FirebirdRun r(db.path());
-    r.run({"MAXIMOREGISTROS=500;", "insert into ABC_ALVO VALUES (1);", "FECHA;"});
+    r.run({"MAXIMOREGISTROS=500;", "insert into ABC_ALVO VALUES (1);", "FECHA;",
+           "insert into ABC_ALVO VALUES (2);"});
+    EXPECT_EQ(db.rows("SELECT N FROM ABC_ALVO ORDER BY N"), (QList<QVariantList>{{1}, {2}}));
     EXPECT_EQ(r.failures(),
               QStringList{"Limite máximo de registros afetados configurado, porém não foi possível "
                           "realizar o rollback da transação, pois o commit foi realizado de forma "

@@ -200,6 +200,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, Limit,
 TEST(Runner, LimitOnAConnectionClosedByFechaWritesTheImplicitCommitLine) {
     ScriptedRun r(bdSQLServer);
     r.run({"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;", "FECHA;"});
+    // Committed before the close, which would otherwise roll it back.
+    QList<Kind> kinds;
+    for (const auto& e : r.server().events) kinds << e.kind;
+    EXPECT_EQ(kinds,
+              (QList<Kind>{Kind::Begin, Kind::Execute, Kind::Commit, Kind::Close, Kind::Open}));
     EXPECT_EQ(r.failures(),
               QStringList{"Limite máximo de registros afetados configurado, porém não foi possível "
                           "realizar o rollback da transação, pois o commit foi realizado de forma "
