@@ -1,5 +1,7 @@
 #include "runner/ExecutaScript.h"
 
+#include <QFileInfo>
+
 #include "app/state/Principal.h"
 #include "runner/Completion.h"
 #include "runner/Directives.h"
@@ -144,7 +146,8 @@ RunReport runScript(Principal& frm, const RunEnvironment& env) {
         report.outcome = RunOutcome::Error;
         report.error = errorMessage(e);
     }
-    report.logPath = state.CaminhoLog;
+    if (!state.CaminhoLog.isEmpty())
+        report.logPath = QFileInfo(state.CaminhoLog).absoluteFilePath();
     return report;
 }
 

@@ -26,8 +26,8 @@ enum class RunOutcome {
 
 struct RunReport {
     RunOutcome outcome = RunOutcome::Error;
-    QString logPath;
-    QString error;  // the message of the error that ended the run
+    QString logPath;  // absolute
+    QString error;    // the message of the error that ended the run
 };
 
 // Runs like ExecutaScript but never throws: an error becomes RunOutcome::Error.

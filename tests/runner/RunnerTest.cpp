@@ -63,6 +63,7 @@ TEST(Runner, EmptyCommandListCompletesWithHeaderOnly) {
     ScriptedRun r(bdInterbase);
     const RunReport rep = r.run({});
     EXPECT_EQ(rep.outcome, RunOutcome::Completed);
+    EXPECT_EQ(rep.logPath, r.logFile());
     EXPECT_EQ(r.log().size(), 1);
     EXPECT_EQ(r.ui.messages, QStringList{"Finalizado"});
     EXPECT_EQ(r.opens(), 1);  // Firebird reconnects at the end
