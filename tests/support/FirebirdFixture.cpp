@@ -200,8 +200,10 @@ void FirebirdServer::stop() {
     const auto pid = static_cast<pid_t>(pid_);
     ::kill(pid, SIGTERM);
     // Detached children are not ours to reap: wait until the process is gone.
-    for (int i = 0; i < 200 && alive(pid); ++i) QThread::msleep(50);
+    // A server without attachments may take its 10 s shutdown timeout: cut it short.
+    for (int i = 0; i < 40 && alive(pid); ++i) QThread::msleep(50);
     if (alive(pid)) ::kill(pid, SIGKILL);
+    for (int i = 0; i < 100 && alive(pid); ++i) QThread::msleep(50);
     pid_ = 0;
 }
 

@@ -18,7 +18,9 @@ Connection::~Connection() {
     }
 }
 
-void Connection::setFactory(std::shared_ptr<BackendFactory> factory) { factory_ = std::move(factory); }
+void Connection::setFactory(std::shared_ptr<BackendFactory> factory) {
+    factory_ = std::move(factory);
+}
 
 void Connection::open() {
     close();
@@ -27,7 +29,13 @@ void Connection::open() {
     if (!b) throw DbError(QStringLiteral("driver %1 is not available").arg(profile.driverName));
     b->open(profile, params);
     backend_ = std::move(b);
-    if (afterConnect) afterConnect(*this);
+    if (!afterConnect) return;
+    try {
+        afterConnect(*this);
+    } catch (...) {
+        close();  // the opening as a whole failed
+        throw;
+    }
 }
 
 void Connection::close() {
@@ -37,14 +45,18 @@ void Connection::close() {
     b->close();
 }
 
-bool Connection::connected() const { return backend_ && backend_->isOpen(); }
+bool Connection::connected() const {
+    return backend_ && backend_->isOpen();
+}
 
 Backend& Connection::backend() {
     if (!connected()) throw DbError(QStringLiteral("Connection is closed"));
     return *backend_;
 }
 
-void Connection::executeDirect(const QString& sql) { backend().executeDirect(sql); }
+void Connection::executeDirect(const QString& sql) {
+    backend().executeDirect(sql);
+}
 
 std::optional<Transaction> Connection::startTransaction() {
     Backend& b = backend();
@@ -53,17 +65,25 @@ std::optional<Transaction> Connection::startTransaction() {
     return Transaction{nextTransaction_++};
 }
 
-bool Connection::inTransaction() const { return backend_ && backend_->isOpen() && backend_->inTransaction(); }
+bool Connection::inTransaction() const {
+    return backend_ && backend_->isOpen() && backend_->inTransaction();
+}
 
-void Connection::commit(const Transaction&) { backend().commit(); }
+void Connection::commit(const Transaction&) {
+    backend().commit();
+}
 
-void Connection::rollback(const Transaction&) { backend().rollback(); }
+void Connection::rollback(const Transaction&) {
+    backend().rollback();
+}
 
 void Connection::closeDataSets() {
     for (DataSet* ds : dataSets_) ds->close();
 }
 
-void Connection::attach(DataSet* ds) { dataSets_.push_back(ds); }
+void Connection::attach(DataSet* ds) {
+    dataSets_.push_back(ds);
+}
 
 void Connection::detach(DataSet* ds) {
     dataSets_.erase(std::remove(dataSets_.begin(), dataSets_.end(), ds), dataSets_.end());
@@ -90,7 +110,9 @@ double Field::asFloat() const {
     if (value_.isNull()) return 0.0;
     bool ok = false;
     const double v = value_.toDouble(&ok);
-    if (!ok) throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(value_.toString()));
+    if (!ok)
+        throw DbError(
+            QStringLiteral("'%1' is not a valid floating point value").arg(value_.toString()));
     return v;
 }
 
@@ -100,7 +122,9 @@ QDateTime Field::asDateTime() const {
     return value_.toDateTime();
 }
 
-DataSet::DataSet(Connection& connection) : connection_(&connection) { connection.attach(this); }
+DataSet::DataSet(Connection& connection) : connection_(&connection) {
+    connection.attach(this);
+}
 
 DataSet::~DataSet() {
     if (connection_) connection_->detach(this);
@@ -121,7 +145,9 @@ void DataSet::setParam(const QString& name, const QVariant& value) {
     params_.append({name, value});
 }
 
-void DataSet::clearParams() { params_.clear(); }
+void DataSet::clearParams() {
+    params_.clear();
+}
 
 void DataSet::open() {
     close();
@@ -144,20 +170,29 @@ qint64 DataSet::execSQL() {
     return r.rowsAffected;
 }
 
-bool DataSet::eof() const { return !active_ || row_ >= result_.rows.size(); }
+bool DataSet::eof() const {
+    return !active_ || row_ >= result_.rows.size();
+}
 
-bool DataSet::isEmpty() const { return !active_ || result_.rows.isEmpty(); }
+bool DataSet::isEmpty() const {
+    return !active_ || result_.rows.isEmpty();
+}
 
-void DataSet::first() { row_ = 0; }
+void DataSet::first() {
+    row_ = 0;
+}
 
 void DataSet::next() {
     if (row_ < result_.rows.size()) ++row_;
 }
 
-int DataSet::recordCount() const { return active_ ? int(result_.rows.size()) : 0; }
+int DataSet::recordCount() const {
+    return active_ ? int(result_.rows.size()) : 0;
+}
 
 Field DataSet::fieldByName(const QString& name) const {
-    if (!active_) throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!active_)
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     for (qsizetype i = 0; i < result_.columns.size(); ++i) {
         if (result_.columns.at(i).compare(name, Qt::CaseInsensitive) == 0) {
             const QVariant v = row_ < result_.rows.size() && i < result_.rows.at(row_).size()
@@ -170,7 +205,8 @@ Field DataSet::fieldByName(const QString& name) const {
 }
 
 Field DataSet::fieldByNumber(int index) const {
-    if (!active_) throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!active_)
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     if (index < 0 || index >= result_.columns.size())
         throw DbError(QStringLiteral("Field index %1 out of range").arg(index));
     const QVariant v = row_ < result_.rows.size() && index < result_.rows.at(row_).size()
