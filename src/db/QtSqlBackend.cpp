@@ -56,16 +56,22 @@ QString odbcConnectionString(const QtDriverChoice& choice, const QStringList& pa
     QString text = QStringLiteral("DRIVER=%1;").arg(braced(choice.odbcDriver));
     switch (choice.system) {
         case DbSystem::Oracle:
-            return text + QStringLiteral("DBQ=%1;").arg(braced(database));
+            text += QStringLiteral("DBQ=%1;").arg(braced(database));
+            break;
         case DbSystem::SQLServer:
-            return text + QStringLiteral("SERVER=%1;DATABASE=%2;")
-                              .arg(braced(paramValue(params, QStringLiteral("HostName"))),
-                                   braced(database));
+            text +=
+                QStringLiteral("SERVER=%1;DATABASE=%2;")
+                    .arg(braced(paramValue(params, QStringLiteral("HostName"))), braced(database));
+            break;
         case DbSystem::DB2:
         case DbSystem::Firebird:
+            text += QStringLiteral("DATABASE=%1;").arg(braced(database));
             break;
     }
-    return text + QStringLiteral("DATABASE=%1;").arg(braced(database));
+    // Braced here: Qt would append them bare, and a ";" in a password would start a new key.
+    return text + QStringLiteral("UID=%1;PWD=%2;")
+                      .arg(braced(paramValue(params, QStringLiteral("User_Name"))),
+                           braced(paramValue(params, QStringLiteral("Password"))));
 }
 
 QtSqlBackend::~QtSqlBackend() {
@@ -82,11 +88,13 @@ void QtSqlBackend::open(const DriverProfile&, const QStringList& params) {
             QStringLiteral("The Qt SQL driver %1 is not installed").arg(choice_.qtDriver));
     connectionName_ = QStringLiteral("qv-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     db_ = QSqlDatabase::addDatabase(choice_.qtDriver, connectionName_);
-    db_.setDatabaseName(choice_.qtDriver == QLatin1String("QODBC")
-                            ? odbcConnectionString(choice_, params)
-                            : paramValue(params, QStringLiteral("DataBase")));
-    db_.setUserName(paramValue(params, QStringLiteral("User_Name")));
-    db_.setPassword(paramValue(params, QStringLiteral("Password")));
+    if (choice_.qtDriver == QLatin1String("QODBC")) {
+        db_.setDatabaseName(odbcConnectionString(choice_, params));
+    } else {
+        db_.setDatabaseName(paramValue(params, QStringLiteral("DataBase")));
+        db_.setUserName(paramValue(params, QStringLiteral("User_Name")));
+        db_.setPassword(paramValue(params, QStringLiteral("Password")));
+    }
     if (!db_.open()) {
         const QString error =
             describe(choice_) + QStringLiteral(": ") + failureText(db_.lastError());

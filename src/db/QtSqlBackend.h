@@ -39,8 +39,8 @@ class QtSqlBackend final : public Backend {
     bool inTransaction_ = false;
 };
 
-// The ODBC connection string for a choice and the connection's parameter lines; it carries
-// neither user nor password, which go to the driver separately.
+// The ODBC connection string for a choice and the connection's parameter lines, every value
+// braced. It holds the password: it never goes into a message.
 QString odbcConnectionString(const QtDriverChoice& choice, const QStringList& params);
 
 }  // namespace qv::db

@@ -99,6 +99,8 @@ TEST_F(FirebirdBackendTest, CommitTimeDdlFailureIsReportedAndReleasesTheTable) {
                          "and rdb$field_name = 'B'")
                       .toInt(),
                   1);
+        connection.close();  // nothing left open: the attachment closes and opens again
+        connection.open();
         exec("drop table T");
     }
 }
