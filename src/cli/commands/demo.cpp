@@ -1,0 +1,202 @@
+// quorvane-cli demo: a fresh Firebird database of the demo application at the version that
+// the embedded update expects, with the settings files that point the program at it.
+
+#include <ibase.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "app/engine/FormCreate.h"
+#include "app/engine/FormShow.h"
+#include "app/engine/RunPreparation.h"
+#include "app/engine/Services.h"
+#include "cli/Command.h"
+#include "cli/TerminalUi.h"
+#include "db/QTVUtils.h"
+#include "db/QtBackend.h"
+#include "db/firebird/CreateDatabase.h"
+#include "db/sql/Backend.h"
+#include "script/Idioma.h"
+#include "script/Scripts.h"
+
+namespace qv::cli {
+
+namespace {
+
+enum ExitCode { kCreated = 0, kFailed = 1, kUsage = 64, kFolderInUse = 73 };
+
+const char* const kUsageText =
+    "Usage: quorvane-cli demo [--dir DIR] [--force]\n"
+    "\n"
+    "Creates the demo application's database at version 5.17 with the embedded Firebird\n"
+    "engine (no server): DIR/DEMO.FDB, brought to 5.17 by running the baseline script through\n"
+    "the program's own runner, and DIR/conexao.dat and DIR/senhabd.dat that point the program\n"
+    "at it. Then 'quorvane-cli run --dir DIR' applies the embedded 5.17 -> 5.18 update.\n"
+    "\n"
+    "  --dir DIR   folder of the demo (default: ./demo); created when missing\n"
+    "  --force     use DIR even when it holds other files; a previous DEMO.FDB is replaced\n"
+    "\n"
+    "Exit codes: 0 created, 1 the database could not be created or brought to 5.17,\n"
+    "            64 wrong arguments, 73 DIR holds other files and --force was not given";
+
+const QString kDatabaseFile = QStringLiteral("DEMO.FDB");
+const QString kUser = QStringLiteral("SYSDBA");
+const QString kPassword = QStringLiteral("masterkey");
+
+struct Options {
+    QString dir = QStringLiteral("demo");
+    bool force = false;
+};
+
+void printError(const QString& text) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "quorvane-cli demo: %s\n", text.toLocal8Bit().constData());
+}
+
+bool parseOptions(const QStringList& args, Options& out) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--force")) {
+            out.force = true;
+        } else if (a == QLatin1String("--dir") && i + 1 < args.size()) {
+            out.dir = args.at(++i);
+        } else {
+            printError(QStringLiteral("unexpected argument '%1'\n\n%2").arg(a, kUsageText));
+            return false;
+        }
+    }
+    return true;
+}
+
+// An existing folder with anything in it is someone's: it is used only when asked. Returns
+// kCreated when the folder is ready.
+int prepareFolder(const QDir& dir, bool force) {
+    if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) &&
+        !force) {
+        printError(QStringLiteral("%1 is not empty; --force uses it all the same")
+                       .arg(QDir::toNativeSeparators(dir.absolutePath())));
+        return kFolderInUse;
+    }
+    if (!dir.mkpath(QStringLiteral("."))) {
+        printError(
+            QStringLiteral("cannot create %1").arg(QDir::toNativeSeparators(dir.absolutePath())));
+        return kFailed;
+    }
+    const QString database = dir.filePath(kDatabaseFile);
+    if (QFile::exists(database) && !QFile::remove(database)) {
+        printError(QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(database)));
+        return kFailed;
+    }
+    return kCreated;
+}
+
+// A demo database need not wait for the disk at every commit; the runner commits each
+// statement, so this makes building it several times faster. Best effort.
+void turnOffForcedWrites(const QString& database) {
+    const QByteArray name = database.toLocal8Bit();
+    const QByteArray user = kUser.toLatin1(), password = kPassword.toLatin1();
+    QByteArray dpb(1, char(isc_dpb_version1));
+    for (const auto& [tag, value] :
+         {std::pair{isc_dpb_user_name, user}, {isc_dpb_password, password}}) {
+        dpb.append(char(tag)).append(char(value.size())).append(value);
+    }
+    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(0));
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.constData()) ==
+        0)
+        isc_detach_database(status, &db);
+}
+
+// The settings files are read in the workstation's code page, so they are written in it.
+bool writeSettingsFile(const QString& path, const QStringList& lines) {
+    QStringEncoder encode(QStringEncoder::System);
+    const QByteArray bytes = encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        printError(QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return true;
+}
+
+bool writeSettings(const QDir& dir) {
+    const QString folder = QDir::toNativeSeparators(dir.absolutePath());
+    return writeSettingsFile(dir.filePath(QStringLiteral("conexao.dat")),
+                             {QStringLiteral("BANCODADOS=INTERBASE"),
+                              QStringLiteral("DATABASE=") +
+                                  QDir::toNativeSeparators(dir.absoluteFilePath(kDatabaseFile)),
+                              QStringLiteral("DIRATUALIZACAO=") + folder}) &&
+           writeSettingsFile(dir.filePath(QStringLiteral("senhabd.dat")),
+                             {CodificaSenha(kPassword)});
+}
+
+struct NoWindow : app::StartupView {
+    void resetProgress() override {}
+    void forceOuterSize(int, int) override {}
+    void showDatabase(const QString&, const QString&) override {}
+    void armAutomaticTimer() override {}
+};
+
+// Runs the baseline script on the database of the settings in `dir`, as a run of the program
+// does; a run that leaves failures in its log keeps the log for the user.
+bool runBaseline(const QDir& dir) {
+    TerminalUi ui(Answer::No);
+    Principal frm(db::qtBackendFactory(), ui);
+    app::Captions captions;
+    app::FormCreate(frm, captions, qv::Idioma);
+    app::Services services = app::defaultServices();
+    services.commandList = [] { return linhasScriptBase(); };
+    app::StartSwitches switches;
+    switches.startFolder = dir.absolutePath() + QLatin1Char('/');
+    switches.modeText = QStringLiteral("AUTO");
+    NoWindow view;
+    if (!app::startUp(frm, switches, view, services)) return false;
+    const app::RunReport report = app::btnExecutarClick(frm, services);
+    if (report.result == app::RunResult::Completed) {
+        if (!report.logPath.isEmpty()) QFile::remove(report.logPath);
+        return true;
+    }
+    printError(report.error.isEmpty() ? QStringLiteral("the baseline script left failures in %1")
+                                            .arg(QDir::toNativeSeparators(
+                                                QFileInfo(report.logPath).absoluteFilePath()))
+                                      : report.error);
+    return false;
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+int demo(const QStringList& args) {
+    Options options;
+    if (!parseOptions(args, options)) return kUsage;
+    const QDir dir(QDir(options.dir).absolutePath());
+    if (const int folder = prepareFolder(dir, options.force); folder != kCreated) return folder;
+    const QString database = dir.absoluteFilePath(kDatabaseFile);
+    try {
+        db::createFirebirdDatabase(database, kUser, kPassword);
+        turnOffForcedWrites(database);
+        if (!writeSettings(dir) || !runBaseline(dir)) return kFailed;
+    } catch (const std::exception& e) {
+        printError(errorText(e));
+        return kFailed;
+    }
+    std::printf("%s\n", QDir::toNativeSeparators(database).toLocal8Bit().constData());
+    return kCreated;
+}
+
+const RegisterCommand registration("demo",
+                                   {"create the demo database at 5.17 with its settings files",
+                                    kUsageText, demo});
+
+}  // namespace
+
+}  // namespace qv::cli

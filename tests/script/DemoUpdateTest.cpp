@@ -1,0 +1,126 @@
+// The embedded update on the demo database, through the program as a user runs it.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "common/QtPrinters.h"
+#include "support/FirebirdFixture.h"
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Result cli(const QStringList& args, const QString& workDir) {
+    QProcess p;
+    p.setWorkingDirectory(workDir);
+    p.start(QStringLiteral(QV_CLI_PATH), args);
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "quorvane-cli did not end in time";
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QStringList fileLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+}
+
+QString scalar(const QString& database, const QString& sql) {
+    const auto rows = qv::test::queryFirebird(database, sql);
+    return rows.isEmpty() ? QString() : rows.first().first().toString().trimmed();
+}
+
+// Rows that a doubled update would double, and the version.
+QStringList state(const QString& database) {
+    QStringList out{scalar(database, "select VERSAO from GER_DBVERSAO")};
+    for (const char* table : {"GER_PARAMETRO", "SIS_MENU", "NIS_SERVICO", "MOB_PAIS",
+                              "OFI_TIPO_SERVICO", "EFD_REINF_EVENTO", "FIS_NCM_CEST"})
+        out << QStringLiteral("%1 %2").arg(
+            table, scalar(database, QStringLiteral("select count(*) from %1").arg(table)));
+    return out;
+}
+
+class DemoUpdate : public ::testing::Test {
+  protected:
+    QTemporaryDir work;
+    QString demo = work.filePath("demo");
+    QString database = demo + "/DEMO.FDB";
+
+    // Runs the update; its log must hold its header only.
+    int runUpdate() {
+        const Result r = cli({"run", "--dir", demo}, work.path());
+        const QStringList log = fileLines(r.out.trimmed());
+        EXPECT_EQ(log.size(), 1) << log.join('\n').toStdString() << r.err.toStdString();
+        return r.exitCode;
+    }
+};
+
+TEST_F(DemoUpdate, BuildsTheBaselineAndTakesTheUpdateCleanlyOnceAndHarmlesslyAgain) {
+    const Result created = cli({"demo", "--dir", demo}, work.path());
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_EQ(QDir(demo).entryList(QDir::Files, QDir::Name),
+              QStringList({"DEMO.FDB", "conexao.dat", "senhabd.dat"}));
+    EXPECT_EQ(
+        fileLines(demo + "/conexao.dat"),
+        QStringList({"BANCODADOS=INTERBASE", "DATABASE=" + database, "DIRATUALIZACAO=" + demo}));
+    EXPECT_EQ(scalar(database, "select VERSAO from GER_DBVERSAO"), "5.17");
+    EXPECT_EQ(scalar(database, "select count(*) from GER_SQL_EXECUTADO"), "0");
+
+    EXPECT_EQ(runUpdate(), 0);
+    const QStringList updated = state(database);
+    EXPECT_EQ(updated, QStringList({"5.18", "GER_PARAMETRO 52", "SIS_MENU 36", "NIS_SERVICO 47",
+                                    "MOB_PAIS 18", "OFI_TIPO_SERVICO 16", "EFD_REINF_EVENTO 14",
+                                    "FIS_NCM_CEST 10"}));
+    const int recorded = scalar(database, "select count(*) from GER_SQL_EXECUTADO").toInt();
+    EXPECT_GT(recorded, 900);
+
+    // At 5.18 the script's version condition stops the run before its statements.
+    EXPECT_EQ(runUpdate(), 2);
+    EXPECT_EQ(state(database), updated);
+
+    // Put back at 5.17, every statement runs again: the ledger silences the expected
+    // failures, and nothing is doubled.
+    qv::test::execFirebird(database, {"update GER_DBVERSAO set VERSAO = '5.17'"});
+    EXPECT_EQ(runUpdate(), 0);
+    EXPECT_EQ(state(database), updated);
+    EXPECT_GT(scalar(database, "select count(*) from GER_SQL_EXECUTADO").toInt(), recorded);
+}
+
+TEST_F(DemoUpdate, UsesAFolderThatHoldsOtherFilesOnlyWhenForced) {
+    ASSERT_TRUE(QDir().mkpath(demo));
+    QFile other(demo + "/notas.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    const Result refused = cli({"demo", "--dir", demo}, work.path());
+    EXPECT_EQ(refused.exitCode, 73);
+    EXPECT_TRUE(refused.err.contains("--force")) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(database));
+
+    ASSERT_EQ(cli({"demo", "--dir", demo, "--force"}, work.path()).exitCode, 0);
+    qv::test::execFirebird(database, {"update GER_DBVERSAO set VERSAO = '9.99'"});
+    // Forced again, the database is made afresh; the other file stays.
+    ASSERT_EQ(cli({"demo", "--force", "--dir", demo}, work.path()).exitCode, 0);
+    EXPECT_EQ(scalar(database, "select VERSAO from GER_DBVERSAO"), "5.17");
+    EXPECT_TRUE(QFile::exists(demo + "/notas.txt"));
+}
+
+TEST_F(DemoUpdate, DefaultFolderIsDemoInTheWorkingFolder) {
+    ASSERT_EQ(cli({"demo"}, work.path()).exitCode, 0);
+    EXPECT_EQ(scalar(database, "select VERSAO from GER_DBVERSAO"), "5.17");
+    EXPECT_EQ(cli({"demo", "--bogus"}, work.path()).exitCode, 64);
+}
+
+}  // namespace
