@@ -136,7 +136,9 @@ bool UsaDriver409x() {
 #ifdef Q_OS_WIN
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = 276;
-#pragma warning(suppress : 4996)
+#ifdef _MSC_VER
+#pragma warning(suppress : 4996)  // deprecated, and still the one that tells 95 from 98
+#endif
     if (!GetVersionExW(&info)) return false;
     return info.dwPlatformId == 1 && (info.dwMinorVersion == 0 || info.dwMinorVersion == 10);
 #else

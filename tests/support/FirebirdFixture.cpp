@@ -171,7 +171,7 @@ std::unique_ptr<FirebirdServer> FirebirdServer::start(QString& reason) {
     QProcess process;
     process.setProcessEnvironment(serverEnvironment(root));
     process.setProgram(serverBinary());
-    process.setArguments({QStringLiteral("-p"), QString::number(server->port_)});
+    // The port and the loopback address come from its firebird.conf; "-p" would listen on all.
     process.setStandardOutputFile(root + QStringLiteral("/server.log"));
     process.setStandardErrorFile(root + QStringLiteral("/server.log"));
     if (!process.startDetached(&server->pid_)) {
