@@ -185,12 +185,20 @@ TEST_F(FirebirdBackendTest, TransactionsCommitAndRollBack) {
     connection.commit(*t);
     EXPECT_EQ(scalar("select count(*) from T").toInt(), 1);
 
+    // A COMMIT statement ends the caller's transaction: the commit was implicit.
+    t = connection.startTransaction();
+    exec("insert into T values (4)");
+    exec("commit");
+    EXPECT_FALSE(connection.inTransaction());
+    connection.executeDirect("commit");  // outside a transaction it commits its own unit
+    EXPECT_EQ(scalar("select count(*) from T").toInt(), 2);
+
     t = connection.startTransaction();
     exec("insert into T values (3)");
     connection.close();  // rolls back what was not committed
     connection.open();
     EXPECT_FALSE(connection.inTransaction());
-    EXPECT_EQ(scalar("select count(*) from T").toInt(), 1);
+    EXPECT_EQ(scalar("select count(*) from T").toInt(), 2);
 }
 
 TEST_F(FirebirdBackendTest, DirectExecutionAndProcedureCall) {
