@@ -454,8 +454,9 @@ class Schema:
     def sqlserver_indexes(self, count):
         out = []
         for t in self.ordinary():
+            # A column under an index cannot change its type on SQL Server.
             if len(out) < count and t.has("VLR_LIMITE") and t.has("NOME_CONTATO") is False \
-                    and t.has("STATUS"):
+                    and t.has("STATUS") and t.column("VLR_LIMITE").type == "NUMBER(12,2)":
                 out.append((t, ["STATUS", "VLR_LIMITE"]))
         assert len(out) == count, len(out)
         return out
