@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include "core/Text.h"
+#include "db/CodePage.h"
 #include "db/QTVUtils.h"
 #include "db/sql/Backend.h"
 
@@ -55,9 +55,8 @@ QStringList leLinhasArquivo(const QString& fileName) {
     if (file.error() != QFileDevice::NoError)
         throw db::DbError(
             QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, file.errorString()));
-    QStringDecoder decode(QStringDecoder::System);
     // Text-file lines: CR LF, CR or LF ends one; a NUL ends the text as it does for a string.
-    return splitListText(decode(bytes));
+    return splitListText(fromCodePage(bytes));
 }
 
 void aplicaLinhaConexao(Principal& frm, const QString& line, QString& updateFolder) {

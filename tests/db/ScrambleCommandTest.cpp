@@ -16,6 +16,9 @@ struct Outcome {
 
 Outcome scramble(const QByteArray& input) {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));  // the output is then UTF-8
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(QV_CLI_PATH), {QStringLiteral("scramble")});
     p.write(input);
     p.closeWriteChannel();

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "common/QtPrinters.h"
+#include "db/CodePage.h"
 #include "db/QTVUtils.h"
 #include "db/Settings.h"
 #include "db/sql/ScriptedBackend.h"
@@ -80,6 +81,17 @@ TEST_F(SettingsTest, ConexaoDatLines) {
     }
 }
 
+TEST(CodePage, LocaleCharacterSets) {
+    const std::pair<const char*, const char*> cases[] = {{"UTF-8", ""},
+                                                         {"utf8", ""},
+                                                         {"ANSI_X3.4-1968", ""},
+                                                         {"", ""},
+                                                         {"ISO-8859-1", "ISO-8859-1"},
+                                                         {"ISO-8859-15", "ISO-8859-15"}};
+    for (const auto& [codeset, name] : cases)
+        EXPECT_EQ(converterNameFor(codeset), QByteArray(name)) << codeset;
+}
+
 TEST_F(SettingsTest, LengthCuts) {
     QString updateFolder;
     aplicaLinhaConexao(frm, "DIRATUALIZACAO=" + QString(300, 'd'), updateFolder);
@@ -117,7 +129,7 @@ TEST_F(SettingsTest, PasswordFileInTheUpdateFolder) {
         QDir().mkpath(QFileInfo(file).absolutePath());
         QFile pw(file);
         ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-        pw.write((CodificaSenha(c.expected) + "\r\nsecond line\r\n").toUtf8());
+        pw.write(toCodePage(CodificaSenha(c.expected) + "\r\nsecond line\r\n"));
         pw.close();
         write("conexao.dat", ("DIRATUALIZACAO=" + local.path() + c.subfolder + "\n").toUtf8());
         Principal fresh(std::make_shared<db::ScriptedFactory>(), ui);

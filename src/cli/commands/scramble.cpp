@@ -1,11 +1,10 @@
 // quorvane-cli scramble: the line of senhabd.dat for a password read on standard input.
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <cstdio>
 #include <string>
 
 #include "cli/Command.h"
+#include "db/CodePage.h"
 #include "db/QTVUtils.h"
 
 namespace {
@@ -15,8 +14,7 @@ QString readPassword() {
     int c;
     while ((c = std::getchar()) != EOF && c != '\n') bytes.push_back(char(c));
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
-    QStringDecoder decode(QStringDecoder::System);
-    return decode(QByteArray::fromStdString(bytes));
+    return qv::fromCodePage(QByteArray::fromStdString(bytes));
 }
 
 int scramble(const QStringList& args) {
@@ -28,8 +26,7 @@ int scramble(const QStringList& args) {
     }
     try {
         const QString line = qv::CodificaSenha(readPassword());
-        QStringEncoder encode(QStringEncoder::System);
-        const QByteArray out = encode(line);
+        const QByteArray out = qv::toCodePage(line);
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         std::fputc('\n', stdout);
         return 0;
