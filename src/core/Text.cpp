@@ -26,9 +26,80 @@ QString trim(const QString& s) {
     return s.mid(begin, end - begin);
 }
 
+namespace {
+
+// ASCII and private-use units: no other unit folds to one of them.
+bool hasSimpleFolding(QStringView s) {
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xE000 || u > 0xF8FF)) return false;
+    }
+    return true;
+}
+
+// The unit's case folding as QString's case-insensitive search applies it, for units that
+// can match a needle of simple folding (no supplementary character folds to one).
+char16_t foldedUnit(char16_t c) {
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return QChar(c).toCaseFolded().unicode();
+}
+
+}  // namespace
+
+qsizetype indexOfExact(QStringView text, QStringView needle, qsizetype from) {
+    if (from < 0 || from > text.size()) return -1;
+    const qsizetype n = needle.size();
+    if (n == 0) return from;
+    const QChar first = needle.at(0);
+    const QStringView rest = needle.mid(1);
+    const qsizetype last = text.size() - n;
+    for (qsizetype i = from; i <= last; ++i) {
+        i = text.indexOf(first, i);  // vectorised scan for the first unit
+        if (i < 0 || i > last) return -1;
+        if (text.mid(i + 1, n - 1) == rest) return i;
+    }
+    return -1;
+}
+
+namespace {
+
+bool isAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+bool foldedEqualAt(QStringView text, qsizetype at, QStringView needle) {
+    for (qsizetype k = 0; k < needle.size(); ++k)
+        if (foldedUnit(text.at(at + k).unicode()) != foldedUnit(needle.at(k).unicode()))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+qsizetype indexOfAnyCase(QStringView text, QStringView needle, qsizetype from) {
+    if (!hasSimpleFolding(needle)) return text.indexOf(needle, from, Qt::CaseInsensitive);
+    if (from < 0 || from > text.size()) return -1;
+    const qsizetype n = needle.size();
+    if (n == 0) return from;
+    const qsizetype last = text.size() - n;
+    // Only letters have other cases: a non-letter of the needle is found by an exact scan.
+    qsizetype anchor = 0;
+    while (anchor < n && isAsciiLetter(needle.at(anchor).unicode())) ++anchor;
+    if (anchor < n) {
+        const QChar unit = needle.at(anchor);
+        for (qsizetype j = from + anchor; j <= last + anchor; ++j) {
+            j = text.indexOf(unit, j);
+            if (j < 0 || j > last + anchor) return -1;
+            if (foldedEqualAt(text, j - anchor, needle)) return j - anchor;
+        }
+        return -1;
+    }
+    for (qsizetype i = from; i <= last; ++i)
+        if (foldedEqualAt(text, i, needle)) return i;
+    return -1;
+}
+
 int pos(const QString& text, const QString& needle) {
     if (needle.isEmpty()) return 0;
-    return int(text.indexOf(needle, 0, Qt::CaseSensitive) + 1);
+    return int(indexOfExact(text, needle) + 1);
 }
 
 QString extract(const QString& s, qsizetype index, qsizetype count) {
@@ -69,9 +140,8 @@ int toInt(const QString& s) {
 QString replace(const QString& text, const QString& pattern, const QString& with, ReplaceCount count,
                 ReplaceCase letterCase) {
     if (pattern.isEmpty()) return text;
-    const Qt::CaseSensitivity cs =
-        letterCase == ReplaceCase::Exact ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    qsizetype at = text.indexOf(pattern, 0, cs);
+    const auto find = letterCase == ReplaceCase::Exact ? indexOfExact : indexOfAnyCase;
+    qsizetype at = find(text, pattern, 0);
     if (at < 0) return text;
     QString out;
     out.reserve(text.size() + with.size());
@@ -81,7 +151,7 @@ QString replace(const QString& text, const QString& pattern, const QString& with
         out.append(with);
         from = at + pattern.size();
         if (count == ReplaceCount::First) break;
-        at = text.indexOf(pattern, from, cs);
+        at = find(text, pattern, from);
     }
     out.append(QStringView(text).mid(from));
     return out;

@@ -25,9 +25,14 @@ QString upperAscii(const QString& s);
 // Removes every code unit <= 32 from both ends.
 QString trim(const QString& s);
 
+// 0-based index of the first occurrence at or after `from`, -1 when absent; an empty needle
+// is found at `from`. Same results as QString::indexOf, faster on the short texts of a script.
+qsizetype indexOfExact(QStringView text, QStringView needle, qsizetype from = 0);
+qsizetype indexOfAnyCase(QStringView text, QStringView needle, qsizetype from = 0);
+
 // Case-sensitive substring test; an empty needle is found in any text.
 inline bool contains(const QString& text, const QString& needle) {
-    return text.contains(needle, Qt::CaseSensitive);
+    return indexOfExact(text, needle) >= 0;
 }
 
 // 1-based position of the first occurrence, 0 when absent (or needle empty).

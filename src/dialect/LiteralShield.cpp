@@ -9,6 +9,7 @@ constexpr char16_t kBegin = 0xE000;
 constexpr char16_t kEnd = 0xE001;
 constexpr char16_t kDigit0 = 0xE100;
 constexpr int kBase = 0x1000;
+constexpr qsizetype kHashFrom = 16;
 
 bool isMarker(QChar c) {
     return c.unicode() == kBegin || c.unicode() == kEnd;
@@ -40,11 +41,20 @@ qsizetype literalEnd(const QString& text, qsizetype open) {
 }  // namespace
 
 QString LiteralShield::tokenFor(const QString& literal) {
-    auto it = indexes_.constFind(literal);
-    if (it != indexes_.constEnd()) return tokenText(*it);
+    // Most statements hold a handful of literals: a look along the list beats hashing them.
+    if (literals_.size() < kHashFrom) {
+        const qsizetype at = literals_.indexOf(literal);
+        if (at >= 0) return tokenText(int(at));
+    } else {
+        if (indexes_.isEmpty())
+            for (qsizetype i = 0; i < literals_.size(); ++i)
+                indexes_.insert(literals_.at(i), int(i));
+        auto it = indexes_.constFind(literal);
+        if (it != indexes_.constEnd()) return tokenText(*it);
+    }
     const int index = int(literals_.size());
     literals_.append(literal);
-    indexes_.insert(literal, index);
+    if (!indexes_.isEmpty()) indexes_.insert(literal, index);
     return tokenText(index);
 }
 

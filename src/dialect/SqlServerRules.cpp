@@ -89,9 +89,14 @@ QString convertDateAndLargeObjectTypes(const QString& text) {
         {" DATE ", " DATETIME "},  {" DATE)", " DATETIME)"},    {" DATE;", " DATETIME;"},
         {" DATE,", " DATETIME,"},  {" TIMESTAMP", " DATETIME"}, {" BLOB", " VARBINARY(MAX)"},
         {" CLOB", " VARCHAR(MAX)"}};
+    // Without " DATE" none of the four DATE forms can match; one look saves four.
+    const bool hasDate = indexOfAnyCase(text, u" DATE") >= 0;
     QString out = text;
-    for (const auto& [from, to] : types)
-        out = replaceAllAnyCase(out, QString::fromLatin1(from), QString::fromLatin1(to));
+    for (const auto& [from, to] : types) {
+        const QString pattern = QString::fromLatin1(from);
+        if (!hasDate && pattern.startsWith(QStringLiteral(" DATE"))) continue;
+        out = replaceAllAnyCase(out, pattern, QString::fromLatin1(to));
+    }
     return out;
 }
 

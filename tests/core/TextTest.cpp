@@ -126,3 +126,21 @@ TEST(Text, AppendingSlotsKeepsLinesApart) {
     }
     EXPECT_EQ(list, (QStringList{"X;", "Y", "Z;"}));
 }
+
+// The fast searches give what QString's own search gives, case folding included.
+TEST(Text, FastSearchesAgreeWithQString) {
+    const QStringList texts = {"ALTER TABLE T ADD C DATE;", "insert 'Sem data' Date", "",
+                               "ſtatus ſ K", "DAte dATE date", "É é ß SS ss", "\xF0\x9F\x98\x80 date",
+                               "A \uE000 \uE001b"};
+    const QStringList needles = {"DATE", " date", "s", "K", "", "É", "SS", "x", "ss", "e d", "ATE;", "T aDD", "\uE001B", "\uE000"};
+    for (const QString& t : texts) {
+        for (const QString& n : needles) {
+            for (qsizetype from : {qsizetype(0), qsizetype(3), t.size()}) {
+                EXPECT_EQ(qv::indexOfExact(t, n, from), t.indexOf(n, from, Qt::CaseSensitive))
+                    << t.toStdString() << " / " << n.toStdString() << " @" << from;
+                EXPECT_EQ(qv::indexOfAnyCase(t, n, from), t.indexOf(n, from, Qt::CaseInsensitive))
+                    << t.toStdString() << " / " << n.toStdString() << " @" << from;
+            }
+        }
+    }
+}

@@ -162,3 +162,13 @@ TEST(TranslationFrame, LiteralsInOutputsAndLookUpsAreRestored) {
         tr.text("ALTER TABLE TABELA ADD CONSTRAINT C1 CHECK (COLUNA IN ('S))', 'N'));"),
         "ALTER TABLE TABELA ADD CONSTRAINT C1 CHECK (COLUNA  IS NULL OR COLUNA  IN ('S))', 'N'));");
 }
+
+TEST(TranslationFrame, ManyLiteralsComeBackInPlace) {
+    QString values;
+    for (int i = 0; i < 40; ++i)
+        values += QStringLiteral("%1' DATE %2'").arg(i ? ", " : "").arg(i % 25);
+    const QString insert =
+        "INSERT INTO T VALUES (" + values + ", TO_DATE('01-MAR-2024', 'DD-MON-YYYY'));";
+    Translator tr(3);
+    EXPECT_EQ(tr.text(insert), "INSERT INTO T VALUES (" + values + ", '01-03-2024');");
+}
