@@ -154,6 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {" GUID: G-1 - Comando: DROP TABLE X;  Erro:  Invalid object name 'X'."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Runner, OracleLosesTheTerminatorExceptInABlock) {
+    ScriptedRun r(bdOracle);
+    r.run({"{GUID_O1}{PROCEDURE}CREATE OR REPLACE PROCEDURE P AS BEGIN NULL# END;",
+           "{GUID_O2}create table t (a number);"});
+    EXPECT_EQ(r.sent(), (QStringList{"CREATE OR REPLACE PROCEDURE P AS BEGIN NULL; END;",
+                                     "CREATE TABLE T (A NUMBER)", invalidTriggersSql()}));
+    EXPECT_EQ(r.recordedGuids(), (QStringList{"O1", "O2"}));
+}
+
 TEST(Runner, StatementsForOtherSystemsAndCommentsLeaveNoTrace) {
     ScriptedRun r(bdOracle);
     r.server().failContaining("DROP", "boom");
