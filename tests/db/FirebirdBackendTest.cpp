@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
 
@@ -239,6 +240,35 @@ TEST(FirebirdLock, OwnFolderOnlyWhenNeeded) {
     for (const Case& c : cases)
         EXPECT_EQ(firebird::lockFolderToUse(c.variableSet, c.defaultUsable, "/home/u/lock"),
                   QString(c.expected));
+}
+
+// Runs in a child so that the engine of this process never sees the changed variable.
+TEST(FirebirdLock, UnusableDefaultFolderSetsAFolderOfTheUsersOwn) {
+    EXPECT_EXIT(
+        {
+            QTemporaryDir dir;
+            const QString blocked = dir.filePath("firebird");
+            QFile file(blocked);  // a file where the folder should be: no user can use it
+            file.open(QIODevice::WriteOnly);
+            file.close();
+            qunsetenv("FIREBIRD_LOCK");
+            firebird::ensureUsableLockFolder(blocked);
+            const QString chosen = qEnvironmentVariable("FIREBIRD_LOCK");
+            const QFileInfo info(chosen);
+            std::exit(!chosen.isEmpty() && info.isDir() && info.isWritable() &&
+                              info.permissions().testFlag(QFile::ReadOwner) &&
+                              !info.permissions().testFlag(QFile::ReadOther)
+                          ? 0
+                          : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            qputenv("FIREBIRD_LOCK", "/somewhere/else");
+            firebird::ensureUsableLockFolder("/nonexistent-root/firebird");
+            std::exit(qEnvironmentVariable("FIREBIRD_LOCK") == "/somewhere/else" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FirebirdPlaceholders, NamesOutsideQuotesAndComments) {

@@ -9,12 +9,10 @@ namespace qv::db::firebird {
 
 namespace {
 
-const QString kDefaultLockFolder = QStringLiteral("/tmp/firebird");
-
-bool defaultLockFolderUsable() {
-    const QFileInfo info(kDefaultLockFolder);
+bool usable(const QString& folder) {
+    const QFileInfo info(folder);
     if (info.exists()) return info.isDir() && info.isWritable() && info.isExecutable();
-    return QFileInfo(QFileInfo(kDefaultLockFolder).absolutePath()).isWritable();
+    return QFileInfo(info.absolutePath()).isWritable();  // the engine creates it
 }
 
 QString ownLockFolder() {
@@ -30,12 +28,12 @@ QString lockFolderToUse(bool lockVariableSet, bool defaultFolderUsable, const QS
     return ownFolder;
 }
 
-void ensureUsableLockFolder() {
+void ensureUsableLockFolder(const QString& defaultFolder) {
 #ifdef Q_OS_WIN
     return;  // the engine keeps its locks elsewhere there
 #else
     const QString folder = lockFolderToUse(qEnvironmentVariableIsSet("FIREBIRD_LOCK"),
-                                           defaultLockFolderUsable(), ownLockFolder());
+                                           usable(defaultFolder), ownLockFolder());
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

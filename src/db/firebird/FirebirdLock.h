@@ -11,6 +11,7 @@ namespace qv::db::firebird {
 QString lockFolderToUse(bool lockVariableSet, bool defaultFolderUsable, const QString& ownFolder);
 
 // Applies the rule to this process; call before the first use of the client library.
-void ensureUsableLockFolder();
+// `defaultFolder` is where the engine would put its locks.
+void ensureUsableLockFolder(const QString& defaultFolder = QStringLiteral("/tmp/firebird"));
 
 }  // namespace qv::db::firebird
