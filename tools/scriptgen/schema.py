@@ -333,6 +333,11 @@ class Schema:
                 "GER_UF", "SIS_MODULO"}
         return [self.tables[n] for n in self.order if n not in skip]
 
+    def touched(self):
+        """The baseline tables that 5.18 changes: most of them, not all."""
+        keep = {"SCA_KAFKA", "SCA_INTEGRACAO", "GER_FILIAL", "GER_USUARIO", "NIS_SERVICO"}
+        return [t for t in self.ordinary() if t.name in keep or pick(t.name, "touch", 5) != 0]
+
     def referenced(self):
         return {c.ref for t in self.tables.values() for c in t.columns if c.ref}
 
@@ -352,7 +357,7 @@ class Schema:
                     t.indexes_base.append((t.next_name("I"), [c.name]))
                     c.constrained = True
         # Indexes that 5.17 kept on Oracle and SQL Server only; the update retires them.
-        tagged = [t for t in self.ordinary() if t.has("COD_EXTERNO")][:12]
+        tagged = [t for t in self.touched() if t.has("COD_EXTERNO")][:12]
         for i, t in enumerate(tagged):
             name = t.next_name("I")
             if i < 10:
@@ -364,9 +369,10 @@ class Schema:
 
     def planned_additions(self, count):
         """Columns added to baseline tables, in script order."""
-        tables = [t for t in self.ordinary() if t.name not in ("GER_PARAMETRO", "SIS_MENU")]
+        tables = [t for t in self.touched() if t.name not in ("GER_PARAMETRO", "SIS_MENU")]
         referenced = self.referenced()
         leaves = [t for t in tables if t.name not in referenced and t.pk and len(t.pk) == 1]
+        leaves.sort(key=lambda t: pick(t.name, "pk", 1000))
         self.pk_change_tables = leaves[:9]
         adds = []
         for t in self.pk_change_tables:
@@ -404,7 +410,7 @@ class Schema:
 
     def fk_drops(self, count):
         out = []
-        for t in self.ordinary():
+        for t in self.touched():
             for name, col, ref in t.fks_base:
                 if col == "ID_USUARIO_CADASTRO" and len(out) < count and pick(t.name, "fk", 3) == 0:
                     out.append((t, name))
@@ -413,7 +419,7 @@ class Schema:
 
     def named_check_changes(self, count):
         out = []
-        for t in self.ordinary():
+        for t in self.touched():
             for name, col, values in t.checks_base:
                 if col == "IND_ATIVO" and len(out) < count and pick(t.name, "ck", 4) == 1:
                     out.append((t, name, col, ["S", "N", "B"]))
@@ -422,7 +428,7 @@ class Schema:
 
     def check_changes_by_column(self, count):
         out = [(self.tables["SCA_KAFKA"], "STATUS", ["A", "I", "C", "E"])]
-        for t in self.ordinary():
+        for t in self.touched():
             for name, col, values in t.checks_base:
                 if col == "STATUS" and len(out) < count and t.name != "SCA_KAFKA" \
                         and pick(t.name, "st", 3) == 2:
@@ -432,7 +438,7 @@ class Schema:
 
     def widenings(self, count):
         out = []
-        for t in self.ordinary():
+        for t in self.touched():
             for c in t.columns:
                 if len(out) >= count or c.constrained or c.obsolete or c.notnull or c.default:
                     continue
@@ -446,14 +452,14 @@ class Schema:
 
     def tagged_index_drops(self):
         out = []
-        for t in self.ordinary():
+        for t in self.touched():
             for tag, name, cols in t.tagged_indexes_base:
                 out.append((t, tag, name))
         return out
 
     def sqlserver_indexes(self, count):
         out = []
-        for t in self.ordinary():
+        for t in self.touched():
             # A column under an index cannot change its type on SQL Server.
             if len(out) < count and t.has("VLR_LIMITE") and t.has("NOME_CONTATO") is False \
                     and t.has("STATUS") and t.column("VLR_LIMITE").type == "NUMBER(12,2)":
@@ -463,7 +469,7 @@ class Schema:
 
     def obsolete_columns(self, count):
         out = []
-        for t in self.ordinary():
+        for t in self.touched():
             for c in t.columns:
                 if c.obsolete and len(out) < count:
                     out.append((t, c))
