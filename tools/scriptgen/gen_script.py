@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import checks  # noqa: E402
 import reference  # noqa: E402
 from sqltext import q, sql_value  # noqa: E402
-from schema import Column, Schema, baseline_schema, new_tables  # noqa: E402
+from schema import baseline_schema, new_tables  # noqa: E402
 
 CRLF = "\r\n"
 
@@ -66,7 +66,7 @@ class Script:
 # --- statement shapes -----------------------------------------------------------------
 
 
-def create_table_lines(table, upper=True):
+def create_table_lines(table):
     cols = table.columns
     lines = ["CREATE TABLE %s (" % table.name]
     for i, c in enumerate(cols):
@@ -136,7 +136,7 @@ TARGET = {
     "alter_add": 278, "alter_add_one_line": 36, "tolerant_adds": 8,
     "comment_column": 188, "fill_update_3": 60, "fill_update_4": 54,
     "fk": 86, "index": 63, "index_sqlserver": 8, "check": 46, "pk_change": 9,
-    "drop_fk": 10, "drop_named_check": 8, "modify": 23, "drop_index": 10, "drop_column": 9,
+    "drop_fk": 10, "drop_named_check": 8, "modify": 23, "drop_column": 9,
     "delete": 8, "drop_check_by_column": 7,
     "insert_2": 78, "insert_3": 47, "insert_4": 76,
 }

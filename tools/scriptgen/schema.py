@@ -66,7 +66,6 @@ class Column:
         self.tolerant = False
         self.indexable = ref is not None
         self.constrained = ref is not None or check is not None
-        self.widen_to = None
         self.obsolete = False
 
     def ddl(self):
