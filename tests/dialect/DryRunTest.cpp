@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "common/QtPrinters.h"
+#include "script/Scripts.h"
 
 namespace {
 
@@ -21,8 +22,11 @@ class DryRun : public ::testing::Test {
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(script);
         f.close();
+        return runWith(options + QStringList{path});
+    }
+    Result runWith(const QStringList& arguments) {
         QProcess p;
-        p.start(QUORVANE_CLI, QStringList{"translate"} + options + QStringList{path});
+        p.start(QUORVANE_CLI, QStringList{"translate"} + arguments);
         EXPECT_TRUE(p.waitForFinished(30000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
@@ -146,5 +150,16 @@ TEST_F(DryRun, BadOptionsAreUsageErrors) {
         const Result r = run(options, "X;\n");
         EXPECT_EQ(r.exitCode, 64) << options.join(' ').toStdString();
         EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(DryRun, EmbeddedScriptIsTheDefaultAndTranslatesOnEveryKind) {
+    const QByteArray embedded = qv::montaStringComandos().join('\n').toUtf8();
+    for (const char* kind : {"interbase", "oracle", "db2", "sqlserver"}) {
+        const Result byDefault = runWith({"--dbms", kind});
+        EXPECT_EQ(byDefault.exitCode, 0) << kind << byDefault.err.toStdString();
+        EXPECT_EQ(byDefault.err, "");
+        EXPECT_GT(byDefault.out.count('\n'), 1000) << kind;
+        EXPECT_EQ(run({"--dbms", kind}, embedded).out, byDefault.out) << kind;
     }
 }

@@ -14,6 +14,7 @@
 #include "runner/Execution.h"
 #include "runner/Preparation.h"
 #include "script/Idioma.h"
+#include "script/Scripts.h"
 
 namespace qv::cli {
 
@@ -27,10 +28,12 @@ const char* const kUsage =
     "Usage: quorvane-cli translate --dbms interbase|oracle|db2|sqlserver [--oracle-version N]\n"
     "                              [--index-space] [FILE]\n"
     "\n"
-    "Prepares and translates an update script (UTF-8) exactly as a run would, without a\n"
-    "database: every catalog look-up answers no row, and directives are detected but nothing\n"
-    "is checked or asked. For each statement taken for execution it prints its GUID, whether\n"
-    "its failures are tolerated, and what the system receives, with any follow-up.\n"
+    "Prepares and translates an update script exactly as a run would, without a database:\n"
+    "every catalog look-up answers no row, and directives are detected but nothing is checked\n"
+    "or asked. For each statement taken for execution it prints its GUID, whether its failures\n"
+    "are tolerated, and what the system receives, with any follow-up.\n"
+    "\n"
+    "  FILE                 the script, UTF-8 (default: the script built into the program)\n"
     "\n"
     "  --dbms KIND          the database system\n"
     "  --oracle-version N   the Oracle server's version (default 19)\n"
@@ -91,11 +94,10 @@ std::optional<Options> parseOptions(const QStringList& args, QString& error) {
             o.file = a;
         }
     }
-    if (o.kind < 0)
+    if (o.kind < 0) {
         error = QStringLiteral("--dbms is required");
-    else if (o.file.isEmpty())
-        error = QStringLiteral("FILE is required");
-    if (!error.isEmpty()) return std::nullopt;
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -198,7 +200,8 @@ int runTranslate(const QStringList& args) {
         std::fprintf(stderr, "%s", kUsage);
         return kUsageError;
     }
-    const auto lines = readScript(options->file);
+    const auto lines =
+        options->file.isEmpty() ? std::optional(montaStringComandos()) : readScript(options->file);
     if (!lines) {
         printError(QStringLiteral("cannot read '%1'").arg(options->file));
         return kCannotRead;
