@@ -23,7 +23,7 @@ struct Transaction {
 };
 
 class Connection {
-public:
+  public:
     explicit Connection(std::shared_ptr<BackendFactory> factory);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -36,7 +36,7 @@ public:
 
     void setFactory(std::shared_ptr<BackendFactory> factory);
 
-    void open();   // closes first when open; runs afterConnect
+    void open();   // closes first when open; runs afterConnect, and closes again when it fails
     void close();  // closes every data set, ends the connection
     bool connected() const;
 
@@ -52,7 +52,7 @@ public:
 
     Backend& backend();  // throws DbError when not connected
 
-private:
+  private:
     friend class DataSet;
     void attach(DataSet* ds);
     void detach(DataSet* ds);
@@ -64,7 +64,7 @@ private:
 };
 
 class Field {
-public:
+  public:
     Field(QString name, QVariant value) : name_(std::move(name)), value_(std::move(value)) {}
     const QString& name() const { return name_; }
     bool isNull() const { return value_.isNull(); }
@@ -74,13 +74,13 @@ public:
     double asFloat() const;
     QDateTime asDateTime() const;
 
-private:
+  private:
     QString name_;
     QVariant value_;
 };
 
 class DataSet {
-public:
+  public:
     explicit DataSet(Connection& connection);
     ~DataSet();
     DataSet(const DataSet&) = delete;
@@ -93,8 +93,8 @@ public:
     void setParam(const QString& name, const QVariant& value);  // by name, without ':'
     void clearParams();
 
-    void open();     // runs the command and keeps its rows; cursor on the first row
-    void close();    // forgets rows; parameters and command text stay
+    void open();   // runs the command and keeps its rows; cursor on the first row
+    void close();  // forgets rows; parameters and command text stay
     bool active() const { return active_; }
     qint64 execSQL();  // runs the command; the row count, -1 when unknown
 
@@ -104,11 +104,11 @@ public:
     void next();
     int recordCount() const;
     Field fieldByName(const QString& name) const;  // throws DbError for an unknown field
-    Field fieldByNumber(int index) const;           // 0-based; throws DbError past the last field
+    Field fieldByNumber(int index) const;          // 0-based; throws DbError past the last field
 
     bool getMetadata = true;  // kept for the start-up; the layer reads no metadata
 
-private:
+  private:
     friend class Connection;
     Connection* connection_;
     QString commandText_;
@@ -119,12 +119,12 @@ private:
 };
 
 class StoredProc {
-public:
+  public:
     explicit StoredProc(Connection& connection) : connection_(&connection) {}
     QString storedProcName;
     void execProc();
 
-private:
+  private:
     Connection* connection_;
 };
 
