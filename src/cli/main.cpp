@@ -29,7 +29,11 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
         printHelp(args.isEmpty() ? stderr : stdout);
-        return args.isEmpty() ? 64 : 0;
+        if (args.isEmpty()) return 64;
+        // --help describes every switch of every command.
+        for (const auto& [name, cmd] : qv::cli::commands())
+            std::printf("\n%s\n", cmd.usage.c_str());
+        return 0;
     }
     const std::string name = args.takeFirst().toStdString();
     auto it = qv::cli::commands().find(name);

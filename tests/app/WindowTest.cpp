@@ -10,6 +10,7 @@
 #include "app/window/Glyphs.h"
 #include "app/window/TFrmPrincipal.h"
 #include "common/QtPrinters.h"
+#include "db/ConectaBanco.h"
 #include "script/Idioma.h"
 
 using namespace qv;
@@ -233,4 +234,25 @@ TEST_F(WindowTest, ConfirmationNoLeavesTheWindowReady) {
     EXPECT_EQ(fx.runs, 0);
     EXPECT_TRUE(declining.btnExecutar->isEnabled());
     declining.close();
+}
+
+TEST_F(WindowTest, ConnectionFailureShowsOneErrorAndRunsNothing) {
+    fx.server().failOpen("Firebird", "I/O error during \"open\" operation for file \"x.fdb\"");
+    app::Services s = fx.services();
+    s.connect = [](Principal& f) { return ConectaBanco(f); };
+    TestWindow win(fx.factory, s, {});
+    win.show();
+    EXPECT_EQ(win.errors,
+              QStringList{"Erro tentando conectar com o Banco de Dados\nI/O error during "
+                          "\"open\" operation for file \"x.fdb\""});
+    EXPECT_EQ(win.lblBanco->text(), "");
+    EXPECT_EQ(win.lblVersao->text(), "");
+    EXPECT_EQ(fx.runs, 0);
+
+    win.btnExecutar->click();  // a press tries again, shows the failure again, runs nothing
+    EXPECT_EQ(win.errors.size(), 2);
+    EXPECT_EQ(win.lastRun().result, app::RunResult::NotConnected);
+    EXPECT_EQ(fx.runs, 0);
+    EXPECT_TRUE(win.btnExecutar->isEnabled());
+    win.close();
 }
