@@ -138,6 +138,7 @@ def check_scripts(base_text, update_text, base_statements, update_statements):
     check_statements(base_statements, "baseline.sql")
     check_statements(update_statements, "update.sql")
     check_names(base_statements + update_statements, "scripts")
+    check_literal_sizes(base_statements, update_statements)
 
 
 def summary(update_text, statements):
@@ -174,3 +175,58 @@ def summary(update_text, statements):
     five = sum(len(ls) for _, ls in statements if len(ls) >= 5)
     out.append("lines in statements of five or more lines: %d" % five)
     return "\n".join(out)
+
+
+COLUMN_RE = re.compile(r"^\s*(\w+) (VARCHAR2|CHAR)\((\d+)\)")
+INSERT_RE = re.compile(r"^INSERT INTO (\w+)\s*\(([^)]*)\)\s*VALUES\s*\((.*)\);?$", re.S)
+
+
+def _sizes(statements):
+    sizes = {}
+    for _, lines in statements:
+        _, _, _, body = strip_markers(assembled(lines))
+        m = re.match(r"(?:CREATE TABLE (\w+) \(|ALTER TABLE (\w+) (?:ADD|MODIFY))", body)
+        if not m:
+            continue
+        table = m.group(1) or m.group(2)
+        for line in lines[1:] if m.group(1) else [body.split(None, 4)[-1]]:
+            c = COLUMN_RE.match(line)
+            if c:
+                sizes[(table, c.group(1))] = int(c.group(3))
+    return sizes
+
+
+def _values(text):
+    out, cur, quoted, i = [], "", False, 0
+    while i < len(text):
+        ch = text[i]
+        if ch == "'":
+            if quoted and text[i + 1:i + 2] == "'":
+                cur += "'"
+                i += 2
+                continue
+            quoted = not quoted
+            cur += ch
+        elif ch == "," and not quoted and cur.count("(") == cur.count(")"):
+            out.append(cur.strip())
+            cur = ""
+        else:
+            cur += ch
+        i += 1
+    out.append(cur.strip())
+    return out
+
+
+def check_literal_sizes(base_statements, update_statements):
+    """Every quoted value fits its column, counted in UTF-8 bytes as Oracle counts VARCHAR2."""
+    sizes = _sizes(base_statements + update_statements)
+    for _, lines in base_statements + update_statements:
+        _, _, _, body = strip_markers(assembled(lines))
+        m = INSERT_RE.match(body)
+        if not m:
+            continue
+        cols = [c.strip() for c in m.group(2).split(",")]
+        for col, value in zip(cols, _values(m.group(3))):
+            size = sizes.get((m.group(1), col))
+            if size and value.startswith("'") and len(value[1:-1].encode("utf-8")) > size:
+                fail("%s.%s: %s is longer than %d bytes" % (m.group(1), col, value, size))
