@@ -24,14 +24,14 @@ namespace qv::cli {
 namespace {
 
 enum ExitCode {
-  kCompleted = 0,
-  kCompletedWithFailures = 1,
-  kStoppedEarly = 2,
-  kNoConnectionOrError = 3,
-  kUsage = 64,
+    kCompleted = 0,
+    kCompletedWithFailures = 1,
+    kStoppedEarly = 2,
+    kNoConnectionOrError = 3,
+    kUsage = 64,
 };
 
-const char *const kUsageText =
+const char* const kUsageText =
     "Usage: quorvane-cli run [--dir DIR] [--yes] [--script FILE]\n"
     "\n"
     "Brings the database named by DIR's settings up to the embedded script's "
@@ -63,132 +63,122 @@ const char *const kUsageText =
     "  64 wrong arguments or an unreadable script file";
 
 struct Options {
-  QString dir;
-  bool yes = false;
-  QString script;
+    QString dir;
+    bool yes = false;
+    QString script;
 };
 
 // Parses the arguments; false after printing what is wrong.
-bool parseOptions(const QStringList &args, Options &out) {
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString &a = args.at(i);
-    const bool hasValue = i + 1 < args.size();
-    if (a == QLatin1String("--yes")) {
-      out.yes = true;
-    } else if (a == QLatin1String("--dir") && hasValue) {
-      out.dir = args.at(++i);
-    } else if (a == QLatin1String("--script") && hasValue) {
-      out.script = args.at(++i);
-    } else {
-      std::fprintf(stderr, "quorvane-cli run: unexpected argument '%s'\n\n%s\n",
-                   a.toLocal8Bit().constData(), kUsageText);
-      return false;
+bool parseOptions(const QStringList& args, Options& out) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--yes")) {
+            out.yes = true;
+        } else if (a == QLatin1String("--dir") && hasValue) {
+            out.dir = args.at(++i);
+        } else if (a == QLatin1String("--script") && hasValue) {
+            out.script = args.at(++i);
+        } else {
+            std::fprintf(stderr, "quorvane-cli run: unexpected argument '%s'\n\n%s\n",
+                         a.toLocal8Bit().constData(), kUsageText);
+            return false;
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 // The script file's lines, cut as the command list is cut.
-bool readScript(const QString &path, QStringList &lines) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "quorvane-cli run: cannot read %s: %s\n",
-                 path.toLocal8Bit().constData(),
-                 file.errorString().toLocal8Bit().constData());
-    return false;
-  }
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8(file.readAll());
-  if (utf8.hasError()) {
-    std::fprintf(stderr, "quorvane-cli run: %s is not UTF-8 text\n",
-                 path.toLocal8Bit().constData());
-    return false;
-  }
-  lines = splitListText(text);
-  return true;
+bool readScript(const QString& path, QStringList& lines) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "quorvane-cli run: cannot read %s: %s\n",
+                     path.toLocal8Bit().constData(), file.errorString().toLocal8Bit().constData());
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(file.readAll());
+    if (utf8.hasError()) {
+        std::fprintf(stderr, "quorvane-cli run: %s is not UTF-8 text\n",
+                     path.toLocal8Bit().constData());
+        return false;
+    }
+    lines = splitListText(text);
+    return true;
 }
 
 // The command line has no window: only the automatic run matters.
 struct NoWindow : app::StartupView {
-  void resetProgress() override {}
-  void forceOuterSize(int, int) override {}
-  void showDatabase(const QString &, const QString &) override {}
-  void armAutomaticTimer() override {}
+    void resetProgress() override {}
+    void forceOuterSize(int, int) override {}
+    void showDatabase(const QString&, const QString&) override {}
+    void armAutomaticTimer() override {}
 };
 
 int exitCodeFor(app::RunResult result) {
-  switch (result) {
-  case app::RunResult::Completed:
-    return kCompleted;
-  case app::RunResult::CompletedWithFailures:
-    return kCompletedWithFailures;
-  case app::RunResult::Declined:
-  case app::RunResult::StoppedEarly:
-    return kStoppedEarly;
-  case app::RunResult::NotConnected:
-  case app::RunResult::Error:
-    break;
-  }
-  return kNoConnectionOrError;
-}
-
-QString errorText(const std::exception &e) {
-  if (const auto *db = dynamic_cast<const db::DbError *>(&e))
-    return db->message();
-  return QString::fromLocal8Bit(e.what());
-}
-
-int runUpdate(const Options &options, const QStringList &scriptLines) {
-  TerminalUi ui(options.yes ? Answer::Yes : Answer::No);
-  Principal frm(db::qtBackendFactory(), ui);
-  app::Captions captions;
-  app::FormCreate(frm, captions, qv::Idioma);
-
-  app::Services services = app::defaultServices();
-  if (!options.script.isEmpty())
-    services.commandList = [scriptLines] { return scriptLines; };
-
-  app::StartSwitches switches;
-  if (!options.dir.isEmpty())
-    switches.startFolder = options.dir + QLatin1Char('/');
-  switches.modeText = QStringLiteral("AUTO");
-
-  app::RunReport report;
-  try {
-    NoWindow view;
-    // The start-up has shown a failed connection already; trying again would
-    // repeat it.
-    if (!app::startUp(frm, switches, view, services))
-      return kNoConnectionOrError;
-    report = app::btnExecutarClick(frm, services);
-  } catch (const std::exception &e) {
-    ui.showError(errorText(e));
+    switch (result) {
+        case app::RunResult::Completed:
+            return kCompleted;
+        case app::RunResult::CompletedWithFailures:
+            return kCompletedWithFailures;
+        case app::RunResult::Declined:
+        case app::RunResult::StoppedEarly:
+            return kStoppedEarly;
+        case app::RunResult::NotConnected:
+        case app::RunResult::Error:
+            break;
+    }
     return kNoConnectionOrError;
-  }
-  if (report.result == app::RunResult::Error)
-    ui.showError(report.error);
-  if (!report.logPath.isEmpty())
-    std::printf("%s\n", QDir::toNativeSeparators(
-                            QFileInfo(report.logPath).absoluteFilePath())
-                            .toLocal8Bit()
-                            .constData());
-  return exitCodeFor(report.result);
 }
 
-int run(const QStringList &args) {
-  Options options;
-  if (!parseOptions(args, options))
-    return kUsage;
-  QStringList scriptLines;
-  if (!options.script.isEmpty() && !readScript(options.script, scriptLines))
-    return kUsage;
-  return runUpdate(options, scriptLines);
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
+    return QString::fromLocal8Bit(e.what());
 }
 
-const RegisterCommand
-    registration("run", {"run the update on the database of a settings folder",
-                         kUsageText, run});
+int runUpdate(const Options& options, const QStringList& scriptLines) {
+    TerminalUi ui(options.yes ? Answer::Yes : Answer::No);
+    Principal frm(db::qtBackendFactory(), ui);
+    app::Captions captions;
+    app::FormCreate(frm, captions, qv::Idioma);
 
-} // namespace
+    app::Services services = app::defaultServices();
+    if (!options.script.isEmpty()) services.commandList = [scriptLines] { return scriptLines; };
 
-} // namespace qv::cli
+    app::StartSwitches switches;
+    if (!options.dir.isEmpty()) switches.startFolder = options.dir + QLatin1Char('/');
+    switches.modeText = QStringLiteral("AUTO");
+
+    app::RunReport report;
+    try {
+        NoWindow view;
+        // The start-up has shown a failed connection already; trying again would
+        // repeat it.
+        if (!app::startUp(frm, switches, view, services)) return kNoConnectionOrError;
+        report = app::btnExecutarClick(frm, services);
+    } catch (const std::exception& e) {
+        ui.showError(errorText(e));
+        return kNoConnectionOrError;
+    }
+    if (report.result == app::RunResult::Error) ui.showError(report.error);
+    if (!report.logPath.isEmpty())
+        std::printf("%s\n", QDir::toNativeSeparators(QFileInfo(report.logPath).absoluteFilePath())
+                                .toLocal8Bit()
+                                .constData());
+    return exitCodeFor(report.result);
+}
+
+int run(const QStringList& args) {
+    Options options;
+    if (!parseOptions(args, options)) return kUsage;
+    QStringList scriptLines;
+    if (!options.script.isEmpty() && !readScript(options.script, scriptLines)) return kUsage;
+    return runUpdate(options, scriptLines);
+}
+
+const RegisterCommand registration("run", {"run the update on the database of a settings folder",
+                                           kUsageText, run});
+
+}  // namespace
+
+}  // namespace qv::cli
