@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/state/Principal.h"
@@ -32,9 +33,10 @@ const QString kUser = QStringLiteral("SYSDBA");
 const QString kPassword = QStringLiteral("masterkey");
 constexpr int kRowsPerTable = 23;
 
+// The cipher text is Base64: an ASCII column holds it in a quarter of a UTF8 one's space.
 const QString kLedgerTable = QStringLiteral(
-    "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(36), SQL_EXECUTADO VARCHAR(8000), "
-    "DTA_EXECUCAO TIMESTAMP)");
+    "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(36), "
+    "SQL_EXECUTADO VARCHAR(8000) CHARACTER SET ASCII, DTA_EXECUCAO TIMESTAMP)");
 
 // Forced writes make both runs wait on the disk's flush after every commit, which measures the
 // disk and takes minutes; both copies run without them unless QV_BENCH_FORCED_WRITES is set.
@@ -68,6 +70,19 @@ QStringList benchScript() {
     return lines;
 }
 
+// Processor time (user and system) of this process or of its finished children.
+double cpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
 struct Translated {
     QString text;
     bool executed = true;
@@ -75,7 +90,7 @@ struct Translated {
 
 class Quiet : public SilentUserInterface {};
 
-double runRunner(const QString& database, const QStringList& script,
+Timing runRunner(const QString& database, const QStringList& script,
                  QList<Translated>& translated) {
     Quiet ui;
     Principal frm(db::qtBackendFactory(), ui);
@@ -110,14 +125,15 @@ double runRunner(const QString& database, const QStringList& script,
         translated.append({t.ComandoTraduzido, !t.NaoExecuta});
     };
 
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     const RunReport report = runScript(frm, env);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const Timing timing{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_SELF) - cpuBefore};
     if (report.outcome != RunOutcome::Completed)
         std::fprintf(stderr, "runner: run ended as %d %s (log %s)\n", int(report.outcome),
                      qPrintable(report.error), qPrintable(report.logPath));
-    return seconds;
+    return timing;
 }
 
 // The same statements and ledger rows, each committed on its own as the runner's are.
@@ -137,8 +153,9 @@ QString isqlScript(const QList<Translated>& translated) {
     return out;
 }
 
-double runIsql(const QString& database, const QString& scriptPath) {
+Timing runIsql(const QString& database, const QString& scriptPath) {
     QProcess isql;
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
     isql.start(
@@ -146,11 +163,11 @@ double runIsql(const QString& database, const QString& scriptPath) {
         {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"), kUser,
          QStringLiteral("-password"), kPassword, QStringLiteral("-i"), scriptPath, database});
     isql.waitForFinished(-1);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const Timing timing{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
     if (isql.exitCode() != 0)
         std::fprintf(stderr, "isql-fb: exit %d\n%s\n%s\n", isql.exitCode(),
                      isql.readAllStandardError().constData(), qPrintable(scriptPath));
-    return seconds;
+    return timing;
 }
 
 QString freshDatabase(const QTemporaryDir& dir, const QString& name) {
@@ -164,33 +181,49 @@ QString freshDatabase(const QTemporaryDir& dir, const QString& name) {
     return path;
 }
 
+Timing fastest(const Timing& a, const Timing& b) {
+    return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)};
+}
+
 }  // namespace
 
+// Alternates the two sides on fresh databases and keeps each side's fastest round, so that a
+// busy machine disturbs the comparison less.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     dir.setAutoRemove(qEnvironmentVariableIsEmpty("QV_BENCH_KEEP"));
     QDir::setCurrent(dir.path());
     const QStringList script = benchScript();
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0
+                                       ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS")
+                                       : 3);
+    const QString scriptPath = dir.filePath("isql.sql");
 
-    QList<Translated> translated;
-    const double runner = runRunner(freshDatabase(dir, "runner.fdb"), script, translated);
+    Timing runner{1e9, 1e9}, isql{1e9, 1e9};
+    for (int round = 1; round <= rounds; ++round) {
+        QList<Translated> translated;
+        const QString name = QStringLiteral("runner%1.fdb").arg(round);
+        runner = fastest(runner, runRunner(freshDatabase(dir, name), script, translated));
+        if (round == 1) {
+            QFile file(scriptPath);
+            if (!file.open(QIODevice::WriteOnly)) return 1;
+            file.write(isqlScript(translated).toUtf8());
+        }
+        isql = fastest(
+            isql, runIsql(freshDatabase(dir, QStringLiteral("isql%1.fdb").arg(round)), scriptPath));
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakMb = usage.ru_maxrss / 1024.0;
 
-    const QString scriptPath = dir.filePath("isql.sql");
-    QFile file(scriptPath);
-    if (!file.open(QIODevice::WriteOnly)) return 1;
-    file.write(isqlScript(translated).toUtf8());
-    file.close();
-    const double isql = runIsql(freshDatabase(dir, "isql.fdb"), scriptPath);
-
-    std::printf("runner_bench: %lld statements, forced writes %s\n",
-                static_cast<long long>(script.size()), forcedWrites() ? "on" : "off");
-    std::printf("runner   %8.3f s\n", runner);
-    std::printf("isql-fb  %8.3f s\n", isql);
-    std::printf("ratio    %8.3f (target <= 1.10)\n", runner / isql);
+    std::printf("runner_bench: %lld statements, forced writes %s, fastest of %d rounds\n",
+                static_cast<long long>(script.size()), forcedWrites() ? "on" : "off", rounds);
+    std::printf("          wall      processor\n");
+    std::printf("runner   %8.3f s  %8.3f s\n", runner.wall, runner.cpu);
+    std::printf("isql-fb  %8.3f s  %8.3f s\n", isql.wall, isql.cpu);
+    std::printf("ratio    %8.3f    %8.3f    (target for the wall time <= 1.10)\n",
+                runner.wall / isql.wall, runner.cpu / isql.cpu);
     std::printf("peak memory of the runner %.1f MB (target < 80 MB)\n", peakMb);
     return 0;
 }

@@ -15,9 +15,10 @@ using namespace qv::test;
 
 namespace {
 
+// The cipher text is Base64: an ASCII column holds it in a quarter of a UTF8 one's space.
 const QString kLedgerTable = QStringLiteral(
-    "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(36), SQL_EXECUTADO VARCHAR(8000), "
-    "DTA_EXECUCAO TIMESTAMP)");
+    "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(36), "
+    "SQL_EXECUTADO VARCHAR(8000) CHARACTER SET ASCII, DTA_EXECUCAO TIMESTAMP)");
 
 void realTranslation(RunEnvironment& env) {
     env.translate = [](Principal& frm, const QString& comando, Traducao& t) {
