@@ -26,9 +26,11 @@ class TerminalUi : public UserInterface {
     // Nothing is opened on a terminal; the caller prints the log's path.
     bool openTextFile(const QString&) override { return true; }
 
+    // Ends a progress line on the terminal, so that what follows starts on a line of its own.
+    void endProgressLine();
+
   private:
     void print(const QString& text);
-    void endProgressLine();
 
     Answer answer_;
     std::FILE* out_;

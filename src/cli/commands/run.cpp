@@ -161,6 +161,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
         return kNoConnectionOrError;
     }
     if (report.result == app::RunResult::Error) ui.showError(report.error);
+    ui.endProgressLine();
     if (!report.logPath.isEmpty())
         std::printf("%s\n", QDir::toNativeSeparators(QFileInfo(report.logPath).absoluteFilePath())
                                 .toLocal8Bit()
