@@ -330,7 +330,7 @@ class Schema:
         """Tables of the baseline that the update may change freely."""
         skip = {"GER_DBVERSAO", "GER_SQL_EXECUTADO", "GER_SQL_AEXECUTAR", "GER_EMPRESA",
                 "GER_UF", "SIS_MODULO"}
-        return [self.tables[n] for n in self.order if n not in skip]
+        return [self.tables[n] for n in self.order if n not in skip and n in self.baseline_names]
 
     def touched(self):
         """The baseline tables that 5.18 changes: most of them, not all."""
@@ -342,6 +342,7 @@ class Schema:
 
     def finish_baseline(self):
         """Names the baseline's constraints and indexes."""
+        self.baseline_names = set(self.order)
         self.tables["GER_SQL_EXECUTADO"].indexes_base.append(("GER_SQL_EXECUTADO_I01", ["GUID_SQL"]))
         self.tables["GER_SQL_EXECUTADO"].counters["I"] = 1
         for t in self.tables.values():
@@ -489,7 +490,8 @@ class Schema:
 
 
 FILL = {"VLR_AJUSTE": 0, "QTD_TENTATIVAS": 0, "TXT_MOTIVO": "Migração para a versão 5.18",
-        "PERC_DESCONTO": 0, "NUM_VERSAO_REGISTRO": 1, "VLR_FRETE": 0, "QTD_DIAS_PRAZO": 0}
+        "PERC_DESCONTO": 0, "NUM_VERSAO_REGISTRO": 1, "VLR_FRETE": 0, "QTD_DIAS_PRAZO": 0,
+        "QTD_PARCELAS": 1, "TIPO_ORIGEM": "M"}
 
 
 class Proto:
@@ -528,7 +530,10 @@ ADDED_COLUMNS = [
     Proto("ID_FILIAL_ORIGEM", "NUMBER(9)", comment="Filial de origem do registro", ref=BRANCH),
     Proto("NUM_VERSAO_REGISTRO", "NUMBER(9)", comment="Número de versão do registro – controle de concorrência"),
     Proto("VLR_FRETE", "NUMBER(15,2)", comment="Valor do frete rateado"),
+    Proto("ID_USUARIO_APROVACAO", "NUMBER(9)", comment="Usuário que aprovou o registro", ref=USER),
     Proto("QTD_DIAS_PRAZO", "NUMBER(4)", comment="Prazo em dias para a conclusão"),
+    Proto("QTD_PARCELAS", "NUMBER(4)", comment="Quantidade de parcelas"),
+    Proto("TIPO_ORIGEM", "CHAR(1)", comment="Origem do registro (M – manual, I – integração)"),
     Proto("HASH_CONTEUDO", "VARCHAR2(64)", comment="Resumo do conteúdo para detectar alterações"),
 ]
 
