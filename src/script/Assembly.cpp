@@ -5,8 +5,6 @@ namespace qv {
 
 namespace {
 
-using Unit = const char16_t* const (&)[11];
-
 QStringList fromArrays(std::initializer_list<const char16_t* const*> units, int perUnit) {
     QStringList out;
     for (const char16_t* const* unit : units)
