@@ -13,6 +13,7 @@
 #include "db/sql/ScriptedBackend.h"
 #include "dialect/TraduzComando.h"
 #include "runner/Preparation.h"
+#include "script/Scripts.h"
 
 namespace {
 
@@ -111,8 +112,7 @@ int prepareAndTranslate(qv::Principal& frm, const QStringList& lines,
     return statements;
 }
 
-void BM_PrepareAndTranslate(benchmark::State& state) {
-    static const QStringList lines = buildScript();
+void timePasses(benchmark::State& state, const QStringList& lines) {
     auto factory = std::make_shared<qv::db::ScriptedFactory>();
     qv::SilentUserInterface ui;
     qv::Principal frm(factory, ui);
@@ -137,14 +137,27 @@ void BM_PrepareAndTranslate(benchmark::State& state) {
     state.counters["rss_growth_kB"] = double(residentKilobytes() - before);
 }
 
+// A script in the embedded one's proportions, the same on every build.
+void BM_PrepareAndTranslate(benchmark::State& state) {
+    static const QStringList lines = buildScript();
+    timePasses(state, lines);
+}
+
+// The script this build carries.
+void BM_EmbeddedScript(benchmark::State& state) {
+    static const QStringList lines = qv::montaStringComandos();
+    timePasses(state, lines);
+}
+
 }  // namespace
 
-BENCHMARK(BM_PrepareAndTranslate)
-    ->ArgName("kind")
-    ->Arg(qv::bdInterbase)
-    ->Arg(qv::bdOracle)
-    ->Arg(qv::bdDB2)
-    ->Arg(qv::bdSQLServer)
-    ->Unit(benchmark::kMillisecond);
+void everyKind(benchmark::internal::Benchmark* b) {
+    b->ArgName("kind");
+    for (int kind : {qv::bdInterbase, qv::bdOracle, qv::bdDB2, qv::bdSQLServer}) b->Arg(kind);
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_PrepareAndTranslate)->Apply(everyKind);
+BENCHMARK(BM_EmbeddedScript)->Apply(everyKind);
 
 BENCHMARK_MAIN();

@@ -53,6 +53,13 @@ qsizetype indexOfExact(QStringView text, QStringView needle, qsizetype from) {
     const QChar first = needle.at(0);
     const QStringView rest = needle.mid(1);
     const qsizetype last = text.size() - n;
+    if (first == u' ') {
+        // Blanks are everywhere in a statement: a plain loop beats a call per blank.
+        const char16_t* units = text.utf16();
+        for (qsizetype i = from; i <= last; ++i)
+            if (units[i] == u' ' && text.mid(i + 1, n - 1) == rest) return i;
+        return -1;
+    }
     for (qsizetype i = from; i <= last; ++i) {
         i = text.indexOf(first, i);  // vectorised scan for the first unit
         if (i < 0 || i > last) return -1;
@@ -85,11 +92,11 @@ qsizetype indexOfAnyCase(QStringView text, QStringView needle, qsizetype from) {
     while (anchor < n && isAsciiLetter(needle.at(anchor).unicode())) ++anchor;
     if (anchor < n) {
         const QChar unit = needle.at(anchor);
-        for (qsizetype j = from + anchor; j <= last + anchor; ++j) {
-            j = text.indexOf(unit, j);
-            if (j < 0 || j > last + anchor) return -1;
-            if (foldedEqualAt(text, j - anchor, needle)) return j - anchor;
-        }
+        // A plain loop: the anchor is mostly a blank, met too often for a call per hit.
+        const char16_t* units = text.utf16();
+        for (qsizetype j = from + anchor; j <= last + anchor; ++j)
+            if (units[j] == unit.unicode() && foldedEqualAt(text, j - anchor, needle))
+                return j - anchor;
         return -1;
     }
     for (qsizetype i = from; i <= last; ++i)

@@ -1,7 +1,5 @@
 #include "dialect/Db2Rules.h"
 
-#include <initializer_list>
-
 #include "core/Text.h"
 
 namespace qv::dialect {
@@ -10,12 +8,6 @@ namespace {
 
 constexpr qsizetype kMaxName = 18;
 constexpr int kLastSuffix = 1000;
-
-bool containsAll(const QString& text, std::initializer_list<const char*> words) {
-    for (const char* w : words)
-        if (!contains(text, QString::fromLatin1(w))) return false;
-    return true;
-}
 
 bool addsOrDrops(const QString& text) {
     return contains(text, QStringLiteral("ADD")) || contains(text, QStringLiteral("DROP"));
@@ -65,7 +57,7 @@ QString shortenName(const QString& name) {
 }
 
 QString shortenCheckConstraintName(Translation& t, const QString& text) {
-    if (!containsAll(text, {" CHECK", "ALTER", "CONSTRAINT", "ADD"})) return text;
+    if (!containsAll(text, {u" CHECK", u"ALTER", u"CONSTRAINT", u"ADD"})) return text;
     const QString oldName = nameBefore(afterConstraint(text), QStringLiteral(" CHECK"));
     const QString afterAlter = replaceFirst(text, QStringLiteral("ALTER TABLE "), QString());
     const QString table = extract(afterAlter, 1, pos(afterAlter, QStringLiteral(" ")) - 1);
@@ -80,9 +72,9 @@ QString shortenCheckConstraintName(Translation& t, const QString& text) {
 }
 
 QString shortenForeignKeyName(Translation& t, const QString& text) {
-    const bool addsForeignKey = containsAll(text, {"FOREIGN", "KEY", "ADD"});
+    const bool addsForeignKey = containsAll(text, {u"FOREIGN", u"KEY", u"ADD"});
     if (!(addsForeignKey || contains(text, QStringLiteral("DROP"))) ||
-        !containsAll(text, {"ALTER", "CONSTRAINT"}))
+        !containsAll(text, {u"ALTER", u"CONSTRAINT"}))
         return text;
     const QString rest = afterConstraint(text);
     const QString oldName = contains(text, QStringLiteral("FOREIGN"))
@@ -92,24 +84,24 @@ QString shortenForeignKeyName(Translation& t, const QString& text) {
 }
 
 QString shortenPrimaryKeyName(Translation& t, const QString& text) {
-    if (!containsAll(text, {"PRIMARY", "KEY", "CONSTRAINT"}) || !addsOrDrops(text)) return text;
+    if (!containsAll(text, {u"PRIMARY", u"KEY", u"CONSTRAINT"}) || !addsOrDrops(text)) return text;
     return replaceShortened(t, text, nameBefore(afterConstraint(text), QStringLiteral(" PRIMARY")));
 }
 
 QString shortenUniqueName(Translation& t, const QString& text) {
-    if (!containsAll(text, {"UNIQUE", "TABLE", "CONSTRAINT"}) || !addsOrDrops(text)) return text;
+    if (!containsAll(text, {u"UNIQUE", u"TABLE", u"CONSTRAINT"}) || !addsOrDrops(text)) return text;
     return replaceShortened(t, text, nameBefore(afterConstraint(text), QStringLiteral(" UNIQUE")));
 }
 
 QString shortenIndexName(Translation& t, const QString& text) {
-    if (!containsAll(text, {"CREATE", " INDEX ", " ON "})) return text;
+    if (!containsAll(text, {u"CREATE", u" INDEX ", u" ON "})) return text;
     const QString oldName =
         nameBefore(textAfter(text, QStringLiteral("INDEX")), QStringLiteral(" ON "));
     return replaceShortened(t, text, oldName);
 }
 
 void markTableForReorganisation(Translation& t, const QString& text) {
-    if (!containsAll(text, {"ALTER", "TABLE"}) || contains(text, QStringLiteral("CONSTRAINT")))
+    if (!containsAll(text, {u"ALTER", u"TABLE"}) || contains(text, QStringLiteral("CONSTRAINT")))
         return;
     if (!addsOrDrops(text) && !contains(text, QStringLiteral("MODIFY"))) return;
     const QString rest = replaceFirst(text, QStringLiteral("ALTER TABLE "), QString());

@@ -28,9 +28,7 @@ QString prefixTypeWords(const QString& text) {
 }
 
 bool namesAType(const QString& text) {
-    for (const char* type : {"VARCHAR", "NUMERIC", "DATE", "INTEGER", "SMALLINT"})
-        if (contains(text, QString::fromLatin1(type))) return true;
-    return false;
+    return containsAny(text, {u"VARCHAR", u"NUMERIC", u"DATE", u"INTEGER", u"SMALLINT"});
 }
 
 // Sets Tabela and Coluna from "ALTER TABLE <table> ALTER <column> ..." or "ALTER (<column> ...".
@@ -74,8 +72,7 @@ QString deleteLeftoverColumnWord(const QString& text) {
 }
 
 QString admitNullInCheck(Translation& t, const QString& text) {
-    for (const char* word : {"ALTER", "TABLE", "ADD", "CHECK", "CONSTRAINT"})
-        if (!contains(text, QString::fromLatin1(word))) return text;
+    if (!containsAll(text, {u"ALTER", u"TABLE", u"ADD", u"CHECK", u"CONSTRAINT"})) return text;
 
     const QString doubleClose = QStringLiteral("))");
     const QString rest = replaceFirst(text, QStringLiteral("ALTER TABLE "), QString());

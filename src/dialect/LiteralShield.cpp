@@ -16,12 +16,17 @@ bool isMarker(QChar c) {
 }
 
 QString tokenText(int index) {
-    QString digits;
+    char16_t units[8];
+    int n = 0;
     do {
-        digits.prepend(QChar(char16_t(kDigit0 + index % kBase)));
+        units[n++] = char16_t(kDigit0 + index % kBase);
         index /= kBase;
     } while (index > 0);
-    return QChar(kBegin) + digits + QChar(kEnd);
+    QString token(n + 2, Qt::Uninitialized);
+    token[0] = QChar(kBegin);
+    for (int i = 0; i < n; ++i) token[i + 1] = QChar(units[n - 1 - i]);
+    token[n + 1] = QChar(kEnd);
+    return token;
 }
 
 // Index one past the closing quote of the literal opening at `open`, or -1 when unterminated.
@@ -59,36 +64,35 @@ QString LiteralShield::tokenFor(const QString& literal) {
 }
 
 QString LiteralShield::mask(const QString& text) {
-    bool anything = false;
-    for (QChar c : text)
-        if (c == u'\'' || isMarker(c)) anything = true;
-    if (!anything) return text;
+    const auto special = [](QChar c) { return c == u'\'' || isMarker(c); };
+    qsizetype i = 0;
+    while (i < text.size() && !special(text.at(i))) ++i;
+    if (i == text.size()) return text;
 
     QString out;
     out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
+    qsizetype copied = 0;  // text before this index is already in `out`
+    for (; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        // A marker already in the input is shielded too, so that every marker left is ours.
+        if (!special(c)) continue;
+        out += QStringView(text).mid(copied, i - copied);
         if (isMarker(c)) {
+            // A marker already in the input is shielded too, so that every marker left is ours.
             out += tokenFor(QString(c));
-            ++i;
+            copied = i + 1;
             continue;
         }
-        if (c == u'\'') {
-            const qsizetype end = literalEnd(text, i);
-            if (end > 0) {
-                out += tokenFor(text.mid(i, end - i));
-                i = end;
-                continue;
-            }
+        const qsizetype end = literalEnd(text, i);
+        if (end < 0) {
             // An unterminated quote shields nothing: the rules see the text as written.
-            out += QStringView(text).mid(i);
+            copied = i;
             break;
         }
-        out += c;
-        ++i;
+        out += tokenFor(text.mid(i, end - i));
+        copied = end;
+        i = end - 1;
     }
+    out += QStringView(text).mid(copied);
     return out;
 }
 

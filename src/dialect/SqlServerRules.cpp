@@ -12,13 +12,12 @@ const QString kBlank = QStringLiteral(" ");
 const QString kAlterColumn = QStringLiteral("ALTER COLUMN");
 
 QString applyMonthTable(const QString& literal) {
-    static const std::pair<const char*, const char*> months[] = {
+    static const QList<std::pair<QString, QString>> months = {
         {"-JAN-", "-01-"}, {"-FEB-", "-02-"}, {"-MAR-", "-03-"}, {"-APR-", "-04-"},
         {"-MAY-", "-05-"}, {"-JUN-", "-06-"}, {"-JUL-", "-07-"}, {"-AUG-", "-08-"},
         {"-SEP-", "-09-"}, {"-OCT-", "-10-"}, {"-NOV-", "-11-"}, {"-DEC-", "-12-"}};
     QString out = literal;
-    for (const auto& [name, number] : months)
-        out = replaceAllAnyCase(out, QString::fromLatin1(name), QString::fromLatin1(number));
+    for (const auto& [name, number] : months) out = replaceAllAnyCase(out, name, number);
     return out;
 }
 
@@ -85,18 +84,17 @@ QString restateCurrentType(Translation& t, const QString& text) {
 }  // namespace
 
 QString convertDateAndLargeObjectTypes(const QString& text) {
-    static const std::pair<const char*, const char*> types[] = {
-        {" DATE ", " DATETIME "},  {" DATE)", " DATETIME)"},    {" DATE;", " DATETIME;"},
-        {" DATE,", " DATETIME,"},  {" TIMESTAMP", " DATETIME"}, {" BLOB", " VARBINARY(MAX)"},
-        {" CLOB", " VARCHAR(MAX)"}};
-    // Without " DATE" none of the four DATE forms can match; one look saves four.
-    const bool hasDate = indexOfAnyCase(text, u" DATE") >= 0;
+    static const QList<std::pair<QString, QString>> dates = {{" DATE ", " DATETIME "},
+                                                             {" DATE)", " DATETIME)"},
+                                                             {" DATE;", " DATETIME;"},
+                                                             {" DATE,", " DATETIME,"}};
+    static const QList<std::pair<QString, QString>> others = {
+        {" TIMESTAMP", " DATETIME"}, {" BLOB", " VARBINARY(MAX)"}, {" CLOB", " VARCHAR(MAX)"}};
     QString out = text;
-    for (const auto& [from, to] : types) {
-        const QString pattern = QString::fromLatin1(from);
-        if (!hasDate && pattern.startsWith(QStringLiteral(" DATE"))) continue;
-        out = replaceAllAnyCase(out, pattern, QString::fromLatin1(to));
-    }
+    // Without " DATE" none of the four DATE forms can match; one look saves four.
+    if (indexOfAnyCase(out, u" DATE") >= 0)
+        for (const auto& [from, to] : dates) out = replaceAllAnyCase(out, from, to);
+    for (const auto& [from, to] : others) out = replaceAllAnyCase(out, from, to);
     return out;
 }
 

@@ -16,4 +16,16 @@ QString textAfter(const QString& text, const QString& marker) {
     return replaceFirst(extract(text, pos(text, marker), text.size()), marker, QString());
 }
 
+bool containsAll(const QString& text, std::initializer_list<QStringView> words) {
+    for (QStringView w : words)
+        if (indexOfExact(text, w) < 0) return false;
+    return true;
+}
+
+bool containsAny(const QString& text, std::initializer_list<QStringView> words) {
+    for (QStringView w : words)
+        if (indexOfExact(text, w) >= 0) return true;
+    return false;
+}
+
 }  // namespace qv::dialect

@@ -3,6 +3,8 @@
 // outputs, and the shield that keeps quoted literals away from the rules.
 
 #include <QString>
+#include <QStringView>
+#include <initializer_list>
 
 #include "app/state/Principal.h"
 #include "dialect/LiteralShield.h"
@@ -29,5 +31,9 @@ bool openLookUp(Translation& t, const QString& query);
 // The text from the first occurrence of `marker` to the end, with that occurrence deleted;
 // the whole text when the marker is absent.
 QString textAfter(const QString& text, const QString& marker);
+
+// Case-sensitive tests for several keywords at once.
+bool containsAll(const QString& text, std::initializer_list<QStringView> words);
+bool containsAny(const QString& text, std::initializer_list<QStringView> words);
 
 }  // namespace qv::dialect

@@ -25,7 +25,7 @@ QString missingTerminatorMessage(int line, int idioma) {
 
 // Index (0-based) of the first ';' that is not the middle of the text's first "';'", or -1.
 qsizetype terminatorIndex(const QString& text) {
-    const qsizetype protectedAt = text.indexOf(kProtected);
+    const qsizetype protectedAt = indexOfExact(text, kProtected);
     const qsizetype skip = protectedAt >= 0 ? protectedAt + 1 : -1;
     for (qsizetype i = text.indexOf(u';'); i >= 0; i = text.indexOf(u';', i + 1))
         if (i != skip) return i;
@@ -51,6 +51,7 @@ QList<DirectiveHit> findDirectives(const QString& assembled) {
         {QStringLiteral("DATAVALIDADE="), Directive::DataValidade},
     };
     QList<DirectiveHit> hits;
+    if (!assembled.contains(u'=')) return hits;  // every directive word ends with '='
     const QString upper = upperAscii(assembled);
     for (const auto& [word, which] : words)
         if (contains(upper, word)) hits.append({which, directiveValue(assembled)});
@@ -73,7 +74,7 @@ QString applyCaseRule(const QString& text) {
 }
 
 QString removeDialectTags(const QString& text, DialectTags& tags) {
-    const QList<QPair<QString, bool DialectTags::*>> order = {
+    static const QList<QPair<QString, bool DialectTags::*>> order = {
         {QStringLiteral("{DB2}"), &DialectTags::db2},
         {QStringLiteral("{INTERBASE}"), &DialectTags::interbase},
         {QStringLiteral("{ORACLE}"), &DialectTags::oracle},
@@ -82,6 +83,7 @@ QString removeDialectTags(const QString& text, DialectTags& tags) {
         {QStringLiteral("{SQLSERVER}"), &DialectTags::sqlServer},
     };
     tags = DialectTags{};
+    if (!text.contains(u'{')) return text;  // every tag begins with '{'
     QString out = text;
     for (const auto& [tag, flag] : order) {
         if (contains(out, tag)) {
