@@ -1,5 +1,7 @@
 #include "dialect/LiteralShield.h"
 
+#include <utility>
+
 namespace qv {
 
 namespace {
@@ -11,8 +13,24 @@ constexpr char16_t kDigit0 = 0xE100;
 constexpr int kBase = 0x1000;
 constexpr qsizetype kHashFrom = 16;
 
-bool isMarker(QChar c) {
-    return c.unicode() == kBegin || c.unicode() == kEnd;
+// Every unit a token can hold. Such units already in the input are shielded as literals of
+// their own, so that every one the rules see is part of a token.
+bool isShieldUnit(QChar c) {
+    return c.unicode() >= kBegin && c.unicode() < kDigit0 + kBase;
+}
+
+// The index of the whole token at `at` and the position after it; index -1 when there is none.
+std::pair<qsizetype, qsizetype> readToken(const QString& text, qsizetype at) {
+    if (text.at(at).unicode() != kBegin) return {-1, at};
+    qsizetype j = at + 1;
+    qsizetype index = 0;
+    while (j < text.size() && text.at(j).unicode() >= kDigit0 &&
+           text.at(j).unicode() < kDigit0 + kBase && index <= (1 << 24)) {
+        index = index * kBase + (text.at(j).unicode() - kDigit0);
+        ++j;
+    }
+    if (j == at + 1 || j >= text.size() || text.at(j).unicode() != kEnd) return {-1, at};
+    return {index, j + 1};
 }
 
 QString tokenText(int index) {
@@ -64,7 +82,7 @@ QString LiteralShield::tokenFor(const QString& literal) {
 }
 
 QString LiteralShield::mask(const QString& text) {
-    const auto special = [](QChar c) { return c == u'\'' || isMarker(c); };
+    const auto special = [](QChar c) { return c == u'\'' || isShieldUnit(c); };
     qsizetype i = 0;
     while (i < text.size() && !special(text.at(i))) ++i;
     if (i == text.size()) return text;
@@ -76,7 +94,7 @@ QString LiteralShield::mask(const QString& text) {
         const QChar c = text.at(i);
         if (!special(c)) continue;
         out += QStringView(text).mid(copied, i - copied);
-        if (isMarker(c)) {
+        if (isShieldUnit(c)) {
             // A marker already in the input is shielded too, so that every marker left is ours.
             out += tokenFor(QString(c));
             copied = i + 1;
@@ -97,32 +115,27 @@ QString LiteralShield::mask(const QString& text) {
 }
 
 QString LiteralShield::restore(const QString& text) const {
-    if (literals_.isEmpty() || !text.contains(QChar(kBegin))) return text;
+    if (literals_.isEmpty()) return text;
+    qsizetype i = 0;
+    while (i < text.size() && !isShieldUnit(text.at(i))) ++i;
+    if (i == text.size()) return text;
+
     QString out;
     out.reserve(text.size() * 2);
-    qsizetype i = 0;
+    out += QStringView(text).left(i);
     while (i < text.size()) {
-        const qsizetype begin = text.indexOf(QChar(kBegin), i);
-        if (begin < 0) {
-            out += QStringView(text).mid(i);
-            break;
+        const QChar c = text.at(i);
+        if (!isShieldUnit(c)) {
+            out += c;
+            ++i;
+            continue;
         }
-        out += QStringView(text).mid(i, begin - i);
-        qsizetype j = begin + 1;
-        long long index = 0;
-        while (j < text.size() && text.at(j).unicode() >= kDigit0 &&
-               text.at(j).unicode() < kDigit0 + kBase && index < literals_.size()) {
-            index = index * kBase + (text.at(j).unicode() - kDigit0);
-            ++j;
+        if (const auto [index, end] = readToken(text, i); index >= 0 && index < literals_.size()) {
+            out += literals_.at(index);
+            i = end;
+            continue;
         }
-        if (j < text.size() && text.at(j).unicode() == kEnd && j > begin + 1 &&
-            index < literals_.size()) {
-            out += literals_.at(qsizetype(index));
-            i = j + 1;
-        } else {
-            out += text.at(begin);  // a token cut apart by a rule: keep what is there
-            i = begin + 1;
-        }
+        ++i;  // a piece of a token that a rule cut apart: it stands for nothing whole
     }
     return out;
 }

@@ -163,6 +163,12 @@ TEST(TranslationFrame, LiteralsInOutputsAndLookUpsAreRestored) {
         "ALTER TABLE TABELA ADD CONSTRAINT C1 CHECK (COLUNA  IS NULL OR COLUNA  IN ('S))', 'N'));");
 }
 
+TEST(TranslationFrame, NameCutThroughALiteralLeavesNoTokenBehind) {
+    Translator tr(2);
+    EXPECT_EQ(tr.text("ALTER TABLE T ADD CONSTRAINT A'x'BCDEFGHIJKLMNOPQR CHECK (C > 0);"),
+              "ALTER TABLE T ADD CONSTRAINT BCDEFGHIJKLMNOPQR CHECK (C > 0);");
+}
+
 TEST(TranslationFrame, ManyLiteralsComeBackInPlace) {
     QString values;
     for (int i = 0; i < 40; ++i)

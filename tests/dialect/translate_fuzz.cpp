@@ -1,0 +1,54 @@
+// Arbitrary statements through the translation on every system, with a catalog that answers
+// one row to every look-up: no crash, only the conversion error, and nothing of the literal
+// shield's tokens left in any output.
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "app/state/Principal.h"
+#include "core/Text.h"
+#include "db/sql/ScriptedBackend.h"
+#include "dialect/TraduzComando.h"
+
+namespace {
+
+// The private-use units that the literal shield uses for its tokens.
+bool hasShieldUnits(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0xE000 && c.unicode() <= 0xF0FF) return true;
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString comando = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    auto factory = std::make_shared<qv::db::ScriptedFactory>();
+    factory->server().handler = [](const QString&, const qv::db::Params&, qv::db::ResultSet& out) {
+        out.columns = {"CONSTRAINT_NAME", "NULL_FLAG", "IS_NULLABLE", "TYPENAME",
+                       "LENGTH",          "PREC",      "SCALE"};
+        out.rows = {{"X_CK", 0, false, "numeric", 10, 8, 2}};
+        return true;
+    };
+    qv::SilentUserInterface ui;
+    qv::Principal frm(factory, ui);
+    frm.SQLConnection.open();
+    for (int kind = 0; kind <= 4; ++kind) {
+        frm.BancoDados = kind;
+        frm.bPvBrovikIndices = kind % 2 == 1;
+        QString coluna, tabela, reorg, traduzido;
+        bool alteraNulo = false, permiteNulo = false, naoExecuta = false;
+        try {
+            qv::TraduzComando(frm, comando, coluna, tabela, alteraNulo, permiteNulo, naoExecuta,
+                              reorg, traduzido);
+        } catch (const qv::ConversionError&) {
+            continue;
+        }
+        // No token may leak, even when a rule cut one apart.
+        if (!hasShieldUnits(comando) && (hasShieldUnits(traduzido) || hasShieldUnits(coluna) ||
+                                         hasShieldUnits(tabela) || hasShieldUnits(reorg)))
+            std::abort();
+    }
+    return 0;
+}
