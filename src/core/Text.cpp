@@ -41,6 +41,7 @@ bool hasSimpleFolding(QStringView s) {
 // can match a needle of simple folding (no supplementary character folds to one).
 char16_t foldedUnit(char16_t c) {
     if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    if (c >= 0xE000 && c <= 0xF8FF) return c;  // private use: no case
     return QChar(c).toCaseFolded().unicode();
 }
 
@@ -87,20 +88,20 @@ qsizetype indexOfAnyCase(QStringView text, QStringView needle, qsizetype from) {
     const qsizetype n = needle.size();
     if (n == 0) return from;
     const qsizetype last = text.size() - n;
-    // Only letters have other cases: a non-letter of the needle is found by an exact scan.
+    // Only letters have other cases: a non-letter of the needle, when there is one, is the
+    // unit to look for; otherwise its first letter in either case.
     qsizetype anchor = 0;
     while (anchor < n && isAsciiLetter(needle.at(anchor).unicode())) ++anchor;
-    if (anchor < n) {
-        const QChar unit = needle.at(anchor);
-        // A plain loop: the anchor is mostly a blank, met too often for a call per hit.
-        const char16_t* units = text.utf16();
-        for (qsizetype j = from + anchor; j <= last + anchor; ++j)
-            if (units[j] == unit.unicode() && foldedEqualAt(text, j - anchor, needle))
-                return j - anchor;
-        return -1;
+    if (anchor == n) anchor = 0;
+    const char16_t lower = foldedUnit(needle.at(anchor).unicode());
+    const char16_t upper = lower >= u'a' && lower <= u'z' ? char16_t(lower - 32) : lower;
+    const char16_t* units = text.utf16();
+    // A plain loop: the unit is mostly a blank or a letter, met too often for a call per hit.
+    for (qsizetype j = from + anchor; j <= last + anchor; ++j) {
+        const char16_t c = units[j];
+        const bool hit = c == lower || c == upper || (c >= 0x80 && foldedUnit(c) == lower);
+        if (hit && foldedEqualAt(text, j - anchor, needle)) return j - anchor;
     }
-    for (qsizetype i = from; i <= last; ++i)
-        if (foldedEqualAt(text, i, needle)) return i;
     return -1;
 }
 

@@ -124,10 +124,11 @@ QString LiteralShield::restore(const QString& text) const {
     out.reserve(text.size() * 2);
     out += QStringView(text).left(i);
     while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (!isShieldUnit(c)) {
-            out += c;
-            ++i;
+        if (!isShieldUnit(text.at(i))) {
+            qsizetype plain = i + 1;
+            while (plain < text.size() && !isShieldUnit(text.at(plain))) ++plain;
+            out += QStringView(text).mid(i, plain - i);
+            i = plain;
             continue;
         }
         if (const auto [index, end] = readToken(text, i); index >= 0 && index < literals_.size()) {

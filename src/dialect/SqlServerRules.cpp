@@ -21,6 +21,26 @@ QString applyMonthTable(const QString& literal) {
     return out;
 }
 
+// The words among DATE, TIME(STAMP), BLOB and CLOB, by their first four letters, that follow a
+// blank somewhere in the text, in any case.
+QStringList typeWordsAfterBlanks(const QString& text) {
+    static const QStringList words = {"DATE", "TIMESTAMP", "BLOB", "CLOB"};
+    QStringList found;
+    const char16_t* units = QStringView(text).utf16();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (units[i] != u' ') continue;
+        const char16_t next = units[i + 1] | 0x20;
+        if (units[i + 1] < 0x80 && next != u'd' && next != u't' && next != u'b' && next != u'c')
+            continue;
+        for (const QString& word : words) {
+            const QStringView at = QStringView(text).mid(i + 1, word.size());
+            if (at.compare(word, Qt::CaseInsensitive) == 0 && !found.contains(word.left(4)))
+                found.append(word.left(4));
+        }
+    }
+    return found;
+}
+
 // Sets Tabela and Coluna, trimmed, from "ALTER TABLE <table> ALTER COLUMN <column> ...".
 void readAlteredColumn(Translation& t, const QString& text) {
     const QString rest = replaceFirstAnyCase(text, QStringLiteral("ALTER TABLE "), QString());
@@ -84,21 +104,22 @@ QString restateCurrentType(Translation& t, const QString& text) {
 }  // namespace
 
 QString convertDateAndLargeObjectTypes(const QString& text) {
-    static const QList<std::pair<QString, QString>> dates = {{" DATE ", " DATETIME "},
-                                                             {" DATE)", " DATETIME)"},
-                                                             {" DATE;", " DATETIME;"},
-                                                             {" DATE,", " DATETIME,"}};
-    static const QList<std::pair<QString, QString>> others = {
-        {" TIMESTAMP", " DATETIME"}, {" BLOB", " VARBINARY(MAX)"}, {" CLOB", " VARCHAR(MAX)"}};
+    static const QList<std::pair<QString, QString>> types = {
+        {" DATE ", " DATETIME "},  {" DATE)", " DATETIME)"},    {" DATE;", " DATETIME;"},
+        {" DATE,", " DATETIME,"},  {" TIMESTAMP", " DATETIME"}, {" BLOB", " VARBINARY(MAX)"},
+        {" CLOB", " VARCHAR(MAX)"}};
+    // One pass finds which type words follow a blank at all; most statements have none, and
+    // no replacement makes or breaks another's match.
+    const QStringList present = typeWordsAfterBlanks(text);
+    if (present.isEmpty()) return text;
     QString out = text;
-    // Without " DATE" none of the four DATE forms can match; one look saves four.
-    if (indexOfAnyCase(out, u" DATE") >= 0)
-        for (const auto& [from, to] : dates) out = replaceAllAnyCase(out, from, to);
-    for (const auto& [from, to] : others) out = replaceAllAnyCase(out, from, to);
+    for (const auto& [from, to] : types)
+        if (present.contains(from.mid(1, 4))) out = replaceAllAnyCase(out, from, to);
     return out;
 }
 
 QString convertRawToIdentity(const QString& text) {
+    if (indexOfAnyCase(text, u" RAW") < 0) return text;
     QString out = text;
     const int raw = pos(out, QStringLiteral(" RAW"));
     if (raw > 0) {
