@@ -12,10 +12,12 @@ namespace qv {
 class LiteralShield {
   public:
     // The text with every terminated '...' literal (doubled quotes included) replaced by a
-    // token. Tokens hold no blank, delimiter, letter or digit, so no rule matches them.
+    // token. Tokens hold no blank, delimiter, letter or digit, so no rule matches them. The
+    // private-use units that tokens are made of are shielded too when the input holds them.
     QString mask(const QString& text);
 
-    // Puts every literal back. Identity when nothing was masked.
+    // Puts every literal back; pieces of a token that a rule cut apart stand for nothing and
+    // are dropped. Identity when nothing was masked.
     QString restore(const QString& text) const;
 
     // The token standing for `literal` (registered when new); identical literals share one.
