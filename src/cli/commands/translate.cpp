@@ -37,7 +37,17 @@ const char* const kUsage =
     "\n"
     "  --dbms KIND          the database system\n"
     "  --oracle-version N   the Oracle server's version (default 19)\n"
-    "  --index-space        the database has the index tablespace or filegroup\n";
+    "  --index-space        the database has the index tablespace or filegroup\n"
+    "\n"
+    "Lines printed for each statement, in this order:\n"
+    "  -- GUID: <guid>          the statement carries a GUID marker\n"
+    "  -- tolerated             its failures would not be reported\n"
+    "  <statement>              the text as it is sent\n"
+    "  -- withheld: <text>      not sent (the script's text when the translation left none)\n"
+    "  -- pause, -- reconnect   ESPERA; and FECHA;\n"
+    "  -- procedure: <name>     a stored-procedure call\n"
+    "  -- routine: <name>       a routine directive\n"
+    "  -- then: <statement>     the follow-up: null-flag update or table reorganisation\n";
 
 struct Options {
     int kind = -1;
