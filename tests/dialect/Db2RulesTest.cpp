@@ -119,6 +119,12 @@ TEST(Db2Rules, EdgeCases) {
          "ALTER TABLE TABELA_CONSTRAINT DROP COLUMN C;",
          "",
          1},
+        // Two steps fire on one statement, each counting once.
+        {"ALTER TABLE TABELA DROP CONSTRAINT TABELA_UNIQUE_DESCRICAO_UK;",
+         {},
+         "ALTER TABLE TABELA DROP CONSTRAINT AUNIQUEDESCRICAOUK;",
+         "",
+         2},
         // Empty index name: nothing replaced, still counted.
         {"CREATE INDEX  ON TABELA (C);", {}, "CREATE INDEX  ON TABELA (C);", "", 1},
     };
