@@ -13,8 +13,11 @@ bool addsOrDrops(const QString& text) {
     return contains(text, QStringLiteral("ADD")) || contains(text, QStringLiteral("DROP"));
 }
 
+const QString kConstraint = QStringLiteral("CONSTRAINT");
+const QString kIndex = QStringLiteral("INDEX");
+
 QString afterConstraint(const QString& text) {
-    return textAfter(text, QStringLiteral("CONSTRAINT"));
+    return textAfter(text, kConstraint);
 }
 
 // The name before `keyword` (which begins with a blank), trimmed.
@@ -22,9 +25,19 @@ QString nameBefore(const QString& rest, const QString& keyword) {
     return trim(extract(rest, 1, pos(rest, keyword)));
 }
 
-QString replaceShortened(Translation& t, const QString& text, const QString& oldName) {
+// Renames where the name stands, after the first `keyword`: a table whose name holds the
+// constraint's name keeps it.
+QString renameAfter(const QString& text, const QString& keyword, const QString& oldName,
+                    const QString& newName) {
+    const int at = pos(text, keyword);
+    const qsizetype from = at > 0 ? at - 1 + keyword.size() : 0;
+    return text.left(from) + replaceFirst(text.mid(from), oldName, newName);
+}
+
+QString replaceShortened(Translation& t, const QString& text, const QString& keyword,
+                         const QString& oldName) {
     ++t.frm.ContaIndicesDB2;
-    return replaceFirst(text, oldName, shortenName(oldName));
+    return renameAfter(text, keyword, oldName, shortenName(oldName));
 }
 
 QString checkNameQuery(const QString& table, const QString& name) {
@@ -66,7 +79,7 @@ QString shortenCheckConstraintName(Translation& t, const QString& text) {
     QString name = shortenName(oldName);
     if (!name.isEmpty() && name.at(0) >= u'0' && name.at(0) <= u'9') name[0] = u'A';
     name = freeCheckName(t, table, name);
-    const QString out = replaceFirst(text, oldName, name);
+    const QString out = renameAfter(text, kConstraint, oldName, name);
     ++t.frm.ContaIndicesDB2;
     return out;
 }
@@ -80,24 +93,25 @@ QString shortenForeignKeyName(Translation& t, const QString& text) {
     const QString oldName = contains(text, QStringLiteral("FOREIGN"))
                                 ? nameBefore(rest, QStringLiteral(" FOREIGN"))
                                 : trim(replaceAll(rest, QStringLiteral(";"), QString()));
-    return replaceShortened(t, text, oldName);
+    return replaceShortened(t, text, kConstraint, oldName);
 }
 
 QString shortenPrimaryKeyName(Translation& t, const QString& text) {
     if (!containsAll(text, {u"PRIMARY", u"KEY", u"CONSTRAINT"}) || !addsOrDrops(text)) return text;
-    return replaceShortened(t, text, nameBefore(afterConstraint(text), QStringLiteral(" PRIMARY")));
+    return replaceShortened(t, text, kConstraint,
+                            nameBefore(afterConstraint(text), QStringLiteral(" PRIMARY")));
 }
 
 QString shortenUniqueName(Translation& t, const QString& text) {
     if (!containsAll(text, {u"UNIQUE", u"TABLE", u"CONSTRAINT"}) || !addsOrDrops(text)) return text;
-    return replaceShortened(t, text, nameBefore(afterConstraint(text), QStringLiteral(" UNIQUE")));
+    return replaceShortened(t, text, kConstraint,
+                            nameBefore(afterConstraint(text), QStringLiteral(" UNIQUE")));
 }
 
 QString shortenIndexName(Translation& t, const QString& text) {
     if (!containsAll(text, {u"CREATE", u" INDEX ", u" ON "})) return text;
-    const QString oldName =
-        nameBefore(textAfter(text, QStringLiteral("INDEX")), QStringLiteral(" ON "));
-    return replaceShortened(t, text, oldName);
+    const QString oldName = nameBefore(textAfter(text, kIndex), QStringLiteral(" ON "));
+    return replaceShortened(t, text, kIndex, oldName);
 }
 
 void markTableForReorganisation(Translation& t, const QString& text) {

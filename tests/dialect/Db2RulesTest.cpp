@@ -119,6 +119,12 @@ TEST(Db2Rules, EdgeCases) {
          "ALTER TABLE TABELA_CONSTRAINT DROP COLUMN C;",
          "",
          1},
+        // The name is renamed where it stands, not inside a table name that holds it.
+        {"ALTER TABLE TABELA_OUTRA_TABELA_FK_LOG DROP CONSTRAINT TABELA_OUTRA_TABELA_FK;",
+         {},
+         "ALTER TABLE TABELA_OUTRA_TABELA_FK_LOG DROP CONSTRAINT ABELAOUTRATABELAFK;",
+         "",
+         1},
         // Two steps fire on one statement, each counting once.
         {"ALTER TABLE TABELA DROP CONSTRAINT TABELA_UNIQUE_DESCRICAO_UK;",
          {},
@@ -137,6 +143,16 @@ TEST(Db2Rules, EdgeCases) {
         EXPECT_EQ(out.TabelaReorg, QString(c.reorg)) << c.text;
         EXPECT_EQ(tr.frm.ContaIndicesDB2, c.counted) << c.text;
     }
+}
+
+TEST(Db2Rules, CheckIsRenamedWhereItStandsNotInTheTableName) {
+    Translator tr(2);
+    tr.answer(probe("TABELA_COLUNA_CK_LOG", "TABELA_COLUNA_CK"), {"CONSTRAINT_NAME"},
+              {{"TABELA_COLUNA_CK"}});
+    EXPECT_EQ(
+        tr.text(
+            "ALTER TABLE TABELA_COLUNA_CK_LOG ADD CONSTRAINT TABELA_COLUNA_CK CHECK (A IN (1));"),
+        "ALTER TABLE TABELA_COLUNA_CK_LOG ADD CONSTRAINT TABELA_COLUNA_C1 CHECK (A IN (1));");
 }
 
 TEST(Db2Rules, ShortenName) {
