@@ -25,19 +25,10 @@ QString nameBefore(const QString& rest, const QString& keyword) {
     return trim(extract(rest, 1, pos(rest, keyword)));
 }
 
-// Renames where the name stands, after the first `keyword`: a table whose name holds the
-// constraint's name keeps it.
-QString renameAfter(const QString& text, const QString& keyword, const QString& oldName,
-                    const QString& newName) {
-    const int at = pos(text, keyword);
-    const qsizetype from = at > 0 ? at - 1 + keyword.size() : 0;
-    return text.left(from) + replaceFirst(text.mid(from), oldName, newName);
-}
-
 QString replaceShortened(Translation& t, const QString& text, const QString& keyword,
                          const QString& oldName) {
     ++t.frm.ContaIndicesDB2;
-    return renameAfter(text, keyword, oldName, shortenName(oldName));
+    return replaceFirstAfter(text, keyword, oldName, shortenName(oldName), ReplaceCase::Exact);
 }
 
 QString checkNameQuery(const QString& table, const QString& name) {
@@ -79,7 +70,7 @@ QString shortenCheckConstraintName(Translation& t, const QString& text) {
     QString name = shortenName(oldName);
     if (!name.isEmpty() && name.at(0) >= u'0' && name.at(0) <= u'9') name[0] = u'A';
     name = freeCheckName(t, table, name);
-    const QString out = renameAfter(text, kConstraint, oldName, name);
+    const QString out = replaceFirstAfter(text, kConstraint, oldName, name, ReplaceCase::Exact);
     ++t.frm.ContaIndicesDB2;
     return out;
 }

@@ -96,7 +96,8 @@ QString restateNotNull(Translation& t, const QString& text) {
 QString restateCurrentType(Translation& t, const QString& text) {
     QString out = text;
     if (openLookUp(t, typeQuery(t.Tabela, t.Coluna)))
-        out = replaceFirstAnyCase(out, kBlank + t.Coluna + kBlank, columnWithCurrentType(t));
+        out = replaceFirstAfter(out, kAlterColumn, kBlank + t.Coluna + kBlank,
+                                columnWithCurrentType(t), ReplaceCase::Any);
     t.frm.SQLConnection.closeDataSets();
     return out;
 }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "app/state/Principal.h"
+#include "core/Text.h"
 #include "dialect/LiteralShield.h"
 
 namespace qv::dialect {
@@ -31,6 +32,12 @@ bool openLookUp(Translation& t, const QString& query);
 // The text from the first occurrence of `marker` to the end, with that occurrence deleted;
 // the whole text when the marker is absent.
 QString textAfter(const QString& text, const QString& marker);
+
+// Replaces the first occurrence of `pattern` after the first `keyword` (from the start when the
+// keyword is absent), so that a name is changed where it stands and not inside an earlier
+// name that holds it.
+QString replaceFirstAfter(const QString& text, const QString& keyword, const QString& pattern,
+                          const QString& with, ReplaceCase letterCase);
 
 // Case-sensitive tests for several keywords at once.
 bool containsAll(const QString& text, std::initializer_list<QStringView> words);

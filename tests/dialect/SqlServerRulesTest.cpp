@@ -145,6 +145,14 @@ TEST(SqlServerRules, ModifyRestatesNullabilityOrType) {
     }
 }
 
+TEST(SqlServerRules, TypeGoesBesideTheColumnNotTheTableOfTheSameName) {
+    Translator tr(3);
+    tr.answer(typeQuery("STATUS", "STATUS"), {"typename", "length", "prec", "scale"},
+              {{"char", 1, 0, 0}});
+    EXPECT_EQ(tr.text("ALTER TABLE STATUS MODIFY STATUS NOT NULL;"),
+              "ALTER TABLE STATUS ALTER COLUMN STATUS CHAR(1) NOT NULL;");
+}
+
 TEST(SqlServerRules, TypeLookUpClosesEveryDataSet) {
     Translator tr(3);
     tr.frm.SQL.setCommandText("SELECT 1");
