@@ -3,9 +3,11 @@
 #include <QFileInfo>
 
 #include "app/state/Principal.h"
+#include "core/Text.h"
 #include "runner/Completion.h"
 #include "runner/Directives.h"
 #include "runner/Execution.h"
+#include "runner/Messages.h"
 #include "runner/Preparation.h"
 #include "runner/Reconnect.h"
 #include "runner/RunState.h"
@@ -58,15 +60,23 @@ void advanceProgress(Principal& frm, RunState& run) {
     frm.ui().processEvents();
 }
 
+// Where a statement's text begins, past the blank lines assembled with it.
+int firstTextLine(const QStringList& lines, int first, int last) {
+    while (first < last && trim(lines.at(first)).isEmpty()) ++first;
+    return first;
+}
+
 // One statement from LinhaAtual on; false when a directive stops the run.
 bool processStatement(Principal& frm, RunState& run, const RunEnvironment& env) {
     frm.SQL.close();
     frm.SQL.setCommandText(QString());
     run.traducao.TabelaReorg.clear();
     run.GuidComando.clear();
+    run.InicioComando = run.LinhaAtual;
 
     const PreparedStatement st =
         prepareStatement(frm.StringComandos, run.LinhaAtual, preparationContext(frm));
+    run.InicioComando = firstTextLine(frm.StringComandos, st.firstLine, st.lastLine);
     run.LinhaAtual = st.lastLine;
     if (!actOnDirectives(frm, run, env, st.directives)) return false;
 
@@ -122,7 +132,8 @@ RunEnd run(Principal& frm, RunState& run, const RunEnvironment& env) {
         completeRun(frm, run);
         return RunEnd::Completed;
     } catch (const std::exception& e) {
-        tidyAfterError(frm, run, errorMessage(e));
+        run.MensagemErro = msgErroExecucao(frm.iPvIdioma, e, run.InicioComando + 1);
+        tidyAfterError(frm, run, run.MensagemErro);
         throw;
     }
 }
@@ -144,9 +155,10 @@ RunReport runScript(Principal& frm, const RunEnvironment& env) {
                                                                : RunOutcome::Completed;
     } catch (const std::exception& e) {
         report.outcome = RunOutcome::Error;
-        report.error = errorMessage(e);
+        report.error = state.MensagemErro.isEmpty() ? errorMessage(e) : state.MensagemErro;
     }
-    if (!state.CaminhoLog.isEmpty())
+    // A log that could not be created is not named: there is nothing to read.
+    if (!state.CaminhoLog.isEmpty() && QFileInfo::exists(state.CaminhoLog))
         report.logPath = QFileInfo(state.CaminhoLog).absoluteFilePath();
     return report;
 }

@@ -36,7 +36,8 @@ int expandYear(int year, int digits, const QDate& today) {
 }  // namespace
 
 DateConversionError::DateConversionError(const QString& text)
-    : std::runtime_error(QStringLiteral("'%1' is not a valid date").arg(text).toStdString()) {}
+    : std::runtime_error(QStringLiteral("'%1' is not a valid date").arg(text).toStdString()),
+      text_(text) {}
 
 LocalFormats LocalFormats::system() {
     return of(QLocale::system());

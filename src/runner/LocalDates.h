@@ -35,6 +35,10 @@ QString formatDayMonthShortYear(const QDate& date, const LocalFormats& formats);
 class DateConversionError : public std::runtime_error {
   public:
     explicit DateConversionError(const QString& text);
+    QString text() const { return text_; }
+
+  private:
+    QString text_;
 };
 
 }  // namespace qv

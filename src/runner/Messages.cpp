@@ -1,5 +1,10 @@
 #include "runner/Messages.h"
 
+#include "core/Text.h"
+#include "runner/LocalDates.h"
+#include "runner/RunLog.h"
+#include "runner/RunState.h"
+
 namespace qv {
 
 QString msgVersaoTeste(int idioma) {
@@ -33,6 +38,34 @@ QString msgRotinaIndisponivel(int idioma, const QString& routine) {
         default:
             return QStringLiteral("Rotina %1 não disponível.").arg(routine);
     }
+}
+
+namespace {
+
+QString naLinha(int idioma, int linha) {
+    return idioma == 2 ? QStringLiteral(" (comando de la línea %1)").arg(linha)
+                       : QStringLiteral(" (comando da linha %1)").arg(linha);
+}
+
+}  // namespace
+
+QString msgErroExecucao(int idioma, const std::exception& e, int linha) {
+    const bool es = idioma == 2;
+    if (const auto* c = dynamic_cast<const ConversionError*>(&e))
+        return (es ? QStringLiteral("'%1' no es un valor entero válido")
+                   : QStringLiteral("'%1' não é um valor inteiro válido"))
+                   .arg(c->text()) +
+               naLinha(idioma, linha);
+    if (const auto* d = dynamic_cast<const DateConversionError*>(&e))
+        return (es ? QStringLiteral("'%1' no es una fecha válida")
+                   : QStringLiteral("'%1' não é uma data válida"))
+                   .arg(d->text()) +
+               naLinha(idioma, linha);
+    if (const auto* l = dynamic_cast<const LogError*>(&e))
+        return (es ? QStringLiteral("No fue posible escribir el fichero de LOG: ")
+                   : QStringLiteral("Não foi possível gravar o arquivo de LOG: ")) +
+               l->message();
+    return errorMessage(e);
 }
 
 QString limitExceededLine(qint64 limit, qint64 affected) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 namespace qv {
 
@@ -13,6 +14,10 @@ QString msgVersaoTeste(int idioma);
 QString msgDataValidade(int idioma);
 // The routine directive names a routine that this system does not have.
 QString msgRotinaIndisponivel(int idioma, const QString& routine);
+
+// An error that ends the run, told in the interface language where the script or the log
+// caused it; `linha` is the 1-based first line of the statement being processed.
+QString msgErroExecucao(int idioma, const std::exception& e, int linha);
 
 // Limit lines: Portuguese whatever the interface language.
 QString limitExceededLine(qint64 limit, qint64 affected);

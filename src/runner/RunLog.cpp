@@ -16,7 +16,8 @@ void RunLog::create(const QString& path) {
     lines_ = 0;
     file_.setFileName(path);
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw LogError(QStringLiteral("%1: %2").arg(path, file_.errorString()));
+        throw LogError(
+            QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), file_.errorString()));
 }
 
 void RunLog::writeLine(const QString& line) {

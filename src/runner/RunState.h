@@ -13,6 +13,8 @@ namespace qv {
 
 struct RunState {
     int LinhaAtual = 0;
+    int InicioComando = 0;  // first line of the statement being processed, for error messages
+    QString MensagemErro;   // the error that ended the run, as the user reads it
     int TotalLinhas = 0;
     int ContaComandos = 0;
     int LimiteRegistros = 0;

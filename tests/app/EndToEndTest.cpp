@@ -4,9 +4,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "common/ProgramRun.h"
 #include "common/QtPrinters.h"
 #include "support/FirebirdFixture.h"
 
@@ -14,27 +14,13 @@ using namespace qv;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out, err;
-};
+using Result = test::ProgramResult;
 
 Result runProgram(const QString& program, const QStringList& args, const QString& workDir,
                   int timeoutMs = 180000) {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(workDir);
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << program.toStdString() << " did not end in time";
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return test::runProgram(program, args, workDir, timeoutMs, env);
 }
 
 Result cli(const QStringList& args, const QString& workDir) {
@@ -47,15 +33,7 @@ void writeFile(const QString& path, const QByteArray& content) {
     f.write(content);
 }
 
-QStringList logsIn(const QString& dir) {
-    return QDir(dir).entryList({"LogExecucao_*.txt"}, QDir::Files, QDir::Name);
-}
-
-QStringList logLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLocal8Bit(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
-}
+using test::logsIn;
 
 QString versionOf(const QString& database) {
     const auto rows = test::queryFirebird(database, "select VERSAO from GER_DBVERSAO");
@@ -81,7 +59,7 @@ struct SmallDatabase {
 QString makeDemo(const QString& dir) {
     const Result r = cli({"demo", "--dir", dir}, QDir::tempPath());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    for (const QString& line : logLines(dir + "/conexao.dat"))
+    for (const QString& line : test::fileLines(dir + "/conexao.dat"))
         if (line.startsWith("DATABASE=")) return line.mid(9);
     return {};
 }
@@ -107,14 +85,14 @@ TEST_F(DemoDatabase, CommandLineUpdatesItOnceAndThenFindsItUpToDate) {
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     const QString log = first.out.trimmed();
     EXPECT_TRUE(log.startsWith(work.path()));  // the working folder, named in full
-    EXPECT_EQ(logLines(log).size(), 1) << logLines(log).join('\n').toStdString();
+    EXPECT_EQ(test::fileLines(log).size(), 1) << test::fileLines(log).join('\n').toStdString();
     EXPECT_EQ(versionOf(database), "5.18");
 
     // The script expects 5.17: a second run stops at its version check and changes nothing.
     const Result second = cli({"run", "--dir", demo}, work.path());
     EXPECT_EQ(second.exitCode, 2);
     EXPECT_TRUE(second.err.contains("Versão Atual do Banco [5.18]")) << second.err.toStdString();
-    EXPECT_EQ(logLines(second.out.trimmed()).size(), 1);
+    EXPECT_EQ(test::fileLines(second.out.trimmed()).size(), 1);
     EXPECT_EQ(versionOf(database), "5.18");
 }
 
@@ -123,7 +101,7 @@ TEST_F(DemoDatabase, WindowInAutomaticModeRunsOnceAndClosesByItself) {
     EXPECT_EQ(w.exitCode, 0) << w.err.toStdString();
     const QStringList logs = logsIn(work.path());
     ASSERT_EQ(logs.size(), 1);
-    EXPECT_EQ(logLines(work.filePath(logs.first())).size(), 1);
+    EXPECT_EQ(test::fileLines(work.filePath(logs.first())).size(), 1);
     EXPECT_EQ(versionOf(database), "5.18");
 }
 
@@ -169,7 +147,7 @@ TEST(EndToEnd, ExitCodesOfTheCommandLine) {
         const QStringList logs = logsIn(small.dir());
         ASSERT_EQ(logs.size(), 1);
         if (c.logLines > 0) {
-            EXPECT_EQ(logLines(small.folder.filePath(logs.first())).size(), c.logLines);
+            EXPECT_EQ(test::fileLines(small.folder.filePath(logs.first())).size(), c.logLines);
         }
     }
 }

@@ -302,8 +302,8 @@ TEST(Runner, ExpiryValueThatIsNoDateEndsTheRunWithAnError) {
     ScriptedRun r(bdSQLServer);
     const RunReport rep = r.run({"DATAVALIDADE=2027-12-31;"});
     EXPECT_EQ(rep.outcome, RunOutcome::Error);
-    EXPECT_EQ(rep.error, "'2027-12-31' is not a valid date");
-    EXPECT_EQ(r.log().last(), "Erro:  '2027-12-31' is not a valid date");
+    EXPECT_EQ(rep.error, "'2027-12-31' não é uma data válida (comando da linha 1)");
+    EXPECT_EQ(r.log().last(), "Erro:  '2027-12-31' não é uma data válida (comando da linha 1)");
 }
 
 TEST(Runner, MissingTerminatorEndsTheRunTidily) {

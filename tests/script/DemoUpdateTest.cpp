@@ -4,37 +4,19 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "common/ProgramRun.h"
 #include "common/QtPrinters.h"
 #include "support/FirebirdFixture.h"
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out, err;
-};
+using Result = qv::test::ProgramResult;
+using qv::test::fileLines;
 
 Result cli(const QStringList& args, const QString& workDir) {
-    QProcess p;
-    p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(QV_CLI_PATH), args);
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "quorvane-cli did not end in time";
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
-}
-
-QStringList fileLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLocal8Bit(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    return qv::test::runProgram(QStringLiteral(QV_CLI_PATH), args, workDir, 300000);
 }
 
 QString scalar(const QString& database, const QString& sql) {

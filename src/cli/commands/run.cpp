@@ -136,6 +136,16 @@ QString errorText(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
+// The window says nothing of a missing conexao.dat; unattended, the log of a scheduled job is
+// all the user has, so name the file the defaults stand in for.
+void noteMissingSettings(const QString& startFolder) {
+    const QString settings = startFolder + QString::fromUtf16(app::kSettingsFileName);
+    if (QFileInfo(settings).isFile()) return;
+    std::fprintf(
+        stderr, "quorvane-cli run: %s not found; connecting with the defaults\n",
+        QDir::toNativeSeparators(QFileInfo(settings).absoluteFilePath()).toLocal8Bit().constData());
+}
+
 int runUpdate(const Options& options, const QStringList& scriptLines) {
     TerminalUi ui(options.yes ? Answer::Yes : Answer::No);
     Principal frm(db::qtBackendFactory(), ui);
@@ -149,6 +159,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
     if (!options.dir.isEmpty()) switches.startFolder = options.dir + QLatin1Char('/');
     switches.modeText = QStringLiteral("AUTO");
 
+    noteMissingSettings(switches.startFolder);
     app::RunReport report;
     try {
         NoWindow view;

@@ -1,0 +1,293 @@
+// What the command line says and leaves behind when it is fed bad input. Every run keeps its
+// standard input open and unanswered: an unattended run must never wait on it.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/state/Principal.h"
+#include "common/ProgramRun.h"
+#include "common/QtPrinters.h"
+#include "db/Settings.h"
+#include "db/firebird/CreateDatabase.h"
+#include "db/sql/ScriptedBackend.h"
+#include "support/FirebirdFixture.h"
+
+using namespace qv;
+
+namespace {
+
+constexpr int kTimeoutMs = 120000;
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(content);
+}
+
+const QByteArray kVersionTable =
+    "CREATE TABLE GER_DBVERSAO (VERSAO VARCHAR(10), RELEASE_BANCO INTEGER)";
+const QByteArray kLedgerTable =
+    "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(36), SQL_EXECUTADO VARCHAR(8000) "
+    "CHARACTER SET ASCII, DTA_EXECUCAO TIMESTAMP)";
+const QByteArray kNewTable = "CREATE TABLE T_NOVA (A INTEGER);\n";
+
+// One row's folder: the settings, the database, the script and where the program runs.
+struct RowFolder {
+    QTemporaryDir folder;
+    QString database;  // a file path or host/port:path; empty when the row has none
+    std::unique_ptr<test::FirebirdDatabase> local;
+    QStringList args;  // after the command's name
+    QString command = QStringLiteral("run");
+    QString workDir = folder.path();
+    test::FirebirdServer* server = nullptr;
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+    void file(const QString& name, const QByteArray& content) { writeFile(path(name), content); }
+    void settings(const QByteArray& extra = {}) {
+        file("conexao.dat",
+             "BANCODADOS=INTERBASE\r\nDATABASE=" + database.toLocal8Bit() + "\r\n" + extra);
+    }
+    // A database at 5.17 with its version table (and ledger), and settings naming it.
+    void database517(bool versionTable = true, bool ledger = true) {
+        local = std::make_unique<test::FirebirdDatabase>();
+        database = local->path();
+        if (versionTable)
+            local->exec({kVersionTable, "INSERT INTO GER_DBVERSAO VALUES ('5.17', 0)"});
+        if (ledger) local->exec(kLedgerTable);
+        settings();
+    }
+    void script(const QByteArray& text) {
+        file("s.sql", text);
+        args << "--script" << path("s.sql");
+    }
+    QList<QVariantList> rows(const QString& sql) const {
+        return test::queryFirebird(database, sql);
+    }
+};
+
+enum class Log { None, Header, Error };
+enum class Db { Unchanged, Updated };
+
+struct Row {
+    const char* input;
+    void (*prepare)(RowFolder&);
+    int exitCode;
+    const char* message;  // in standard error; empty: none expected
+    Log log;              // None: no file at all appears in the folder
+    Db db;                // for rows with a database
+    bool needsServer = false;
+    const char* password = nullptr;  // what the settings reader makes of senhabd.dat
+};
+
+QByteArray megabyteOf(char c) {
+    return QByteArray(1 << 20, c);
+}
+
+const Row kRows[] = {
+    {"conexao.dat missing", [](RowFolder&) {}, 3,
+     "conexao.dat not found; connecting with the defaults", Log::None, Db::Unchanged},
+    {"conexao.dat empty", [](RowFolder& s) { s.file("conexao.dat", {}); }, 3,
+     "Erro tentando conectar com o Banco de Dados", Log::None, Db::Unchanged},
+    {"conexao.dat binary",
+     [](RowFolder& s) {
+         s.file("conexao.dat", QByteArray::fromHex("fffe0001") + "BANCODADOS" +
+                                   QByteArray::fromHex("003d809f0d0d0a1b"));
+     },
+     3, "Erro tentando conectar com o Banco de Dados", Log::None, Db::Unchanged},
+    {"conexao.dat with megabyte lines beside good ones",
+     [](RowFolder& s) {
+         s.database517();
+         s.settings("// " + megabyteOf('x') + "\r\n[USUARIO_ORACLE]=" + megabyteOf('y') + "\r\n");
+         s.script(kNewTable);
+     },
+     0, "", Log::Header, Db::Updated},
+    {"a database name of a megabyte",
+     [](RowFolder& s) { s.file("conexao.dat", "DATABASE=/tmp/" + megabyteOf('z') + "\r\n"); }, 3,
+     "Erro tentando conectar com o Banco de Dados", Log::None, Db::Unchanged},
+    {"an unknown system word: SQL Server is tried",
+     [](RowFolder& s) {
+         s.file("conexao.dat", "BANCODADOS=FIREBIRD\r\nDATABASE=127.0.0.1:1,db\r\n");
+     },
+     3, "Erro tentando conectar com o Banco de Dados", Log::None, Db::Unchanged},
+    {"senhabd.dat empty",
+     [](RowFolder& s) {
+         s.database517();
+         s.settings("DIRATUALIZACAO=" + s.folder.path().toLocal8Bit() + "\r\n");
+         s.file("senhabd.dat", {});
+         s.script(kNewTable);
+     },
+     0, "", Log::Header, Db::Updated, false, ""},
+    {"senhabd.dat shorter than the positions",
+     [](RowFolder& s) {
+         s.database517();
+         s.settings("DIRATUALIZACAO=" + s.folder.path().toLocal8Bit() + "\r\n");
+         s.file("senhabd.dat", "ab\r\n");  // 24 characters, read past the end
+         s.script(kNewTable);
+     },
+     0, "", Log::Header, Db::Updated, false, "@@@@@@@@@@@@@@@@@@@@@@@1"},
+    {"a database path that does not exist",
+     [](RowFolder& s) {
+         s.database = s.path("absent.fdb");
+         s.settings();
+     },
+     3, "Erro tentando conectar com o Banco de Dados", Log::None, Db::Unchanged},
+    {"a wrong password",
+     [](RowFolder& s) {
+         s.database = s.server->url("wrong.fdb");
+         db::createFirebirdDatabase(s.database, test::kFirebirdUser, test::kFirebirdPassword);
+         // The second built-in password, which this server does not know.
+         s.settings("[USUARIOPADRAOFIREBIRD]=NAO\r\n");
+     },
+     3, "Your user name and password are not defined", Log::None, Db::Unchanged, true},
+    {"a server that is down",
+     [](RowFolder& s) {
+         s.database = QStringLiteral("127.0.0.1/1:/srv/absent.fdb");
+         s.settings();
+     },
+     3, "Erro tentando conectar com o Banco de Dados", Log::None, Db::Unchanged},
+    {"a database without GER_DBVERSAO, embedded script", [](RowFolder& s) { s.database517(false); },
+     2, "Versão Atual do Banco [] ", Log::Header, Db::Unchanged},
+    {"a database without GER_SQL_EXECUTADO",
+     [](RowFolder& s) {
+         s.database517(true, false);
+         s.script("{GUID_8DC6FF9D-F25B-4B49-A1A5-CD7C6ECD6A21}" + kNewTable);
+     },
+     0, "", Log::Header, Db::Updated},
+    {"a script without its last terminator",
+     [](RowFolder& s) {
+         s.database517();
+         s.script("CREATE TABLE T_NOVA (A INTEGER)\n");
+     },
+     3, "O comando que começa na linha 1 não tem o ';' final.", Log::Error, Db::Unchanged},
+    {"DATAVALIDADE= that is not a date",
+     [](RowFolder& s) {
+         s.database517();
+         s.script("DATAVALIDADE=amanha;\n" + kNewTable);
+     },
+     3, "'amanha' não é uma data válida (comando da linha 1)", Log::Error, Db::Unchanged},
+    {"MAXIMOREGISTROS= that is not a number",
+     [](RowFolder& s) {
+         s.database517();
+         s.script("MAXIMOREGISTROS=abc;\n" + kNewTable);
+     },
+     0, "", Log::Header, Db::Updated},
+    {"a NUMERIC without precision",
+     [](RowFolder& s) {
+         s.database517();
+         s.script("\n\nCREATE TABLE T_NOVA (A NUMERIC, B INTEGER);\n");
+     },
+     3, "não é um valor inteiro válido (comando da linha 3)", Log::Error, Db::Unchanged},
+    {"a test version that nobody answers",
+     [](RowFolder& s) {
+         s.database517();
+         s.script("VERSAO_ATUALIZACAO=5.18T;\n" + kNewTable);
+     },
+     2, "Deseja continuar?", Log::Header, Db::Unchanged},
+    {"a log folder that cannot be written",
+     [](RowFolder& s) {
+         s.database517();
+         s.script(kNewTable);
+         s.workDir = QStringLiteral("/proc");  // not even root creates files there
+     },
+     3, "Não foi possível gravar o arquivo de LOG: /proc/LogExecucao_", Log::None, Db::Unchanged},
+    {"the demo folder already used",
+     [](RowFolder& s) {
+         s.command = QStringLiteral("demo");
+         s.file("notes.txt", "mine\n");
+     },
+     73, "is not empty", Log::None, Db::Unchanged},
+};
+
+test::ProgramResult runCli(const RowFolder& s) {
+    QStringList args{s.command, "--dir", s.folder.path()};
+    return test::runProgram(QV_CLI_PATH, args + s.args, s.workDir, kTimeoutMs);
+}
+
+QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// The user's tables and the version row: what a run may change.
+QString snapshot(const RowFolder& s) {
+    if (s.database.isEmpty() || (!s.local && !s.server)) return {};
+    QStringList parts;
+    for (const auto& row : s.rows("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                                  "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1"))
+        parts << row.first().toString();
+    if (parts.contains("GER_DBVERSAO"))
+        for (const auto& row : s.rows("select VERSAO from GER_DBVERSAO"))
+            parts << row.first().toString();
+    return parts.join(',');
+}
+
+void checkLog(const Row& row, const RowFolder& s, const QStringList& before,
+              const test::ProgramResult& o) {
+    const QStringList logs = test::logsIn(s.workDir);
+    if (row.log == Log::None) {
+        EXPECT_EQ(entries(s.folder.path()), before) << "nothing may be left behind";
+        EXPECT_TRUE(logs.isEmpty());
+        EXPECT_TRUE(o.out.isEmpty()) << "no log is named: " << o.out.toStdString();
+        return;
+    }
+    ASSERT_EQ(logs.size(), 1);
+    const QString log = QDir(s.workDir).filePath(logs.first());
+    EXPECT_EQ(o.out.trimmed(), log);
+    const QStringList lines = test::fileLines(log);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith("Base: "));
+    if (row.log == Log::Header) {
+        EXPECT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    }
+    if (row.log == Log::Error) {
+        EXPECT_TRUE(lines.last().startsWith("Erro:  ")) << lines.last().toStdString();
+        EXPECT_TRUE(lines.last().endsWith(row.message)) << lines.last().toStdString();
+    }
+}
+
+void checkDatabase(const Row& row, const RowFolder& s, const QString& before) {
+    if (before.isEmpty()) return;
+    if (row.db == Db::Unchanged) {
+        EXPECT_EQ(snapshot(s), before);
+    } else {
+        EXPECT_TRUE(snapshot(s).contains("T_NOVA")) << snapshot(s).toStdString();
+    }
+}
+
+void checkPassword(const Row& row, const RowFolder& s) {
+    if (!row.password) return;
+    SilentUserInterface ui;
+    Principal frm(std::make_shared<db::ScriptedFactory>(), ui);
+    LeConexaoDat(frm, s.folder.path() + '/');
+    EXPECT_EQ(frm.SenhadoBanco, row.password);
+}
+
+}  // namespace
+
+TEST(BadInput, EachIsToldClearlyAndLeavesNothingHalfDone) {
+    QString reason;
+    const std::unique_ptr<test::FirebirdServer> server = test::FirebirdServer::start(reason);
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.input);
+        if (row.needsServer && !server) {
+            std::printf("skipped '%s': no Firebird server here: %s\n", row.input,
+                        reason.toLocal8Bit().constData());
+            continue;
+        }
+        RowFolder s;
+        s.server = row.needsServer ? server.get() : nullptr;
+        row.prepare(s);
+        const QStringList filesBefore = entries(s.folder.path());
+        const QString dbBefore = snapshot(s);
+
+        const test::ProgramResult o = runCli(s);
+        EXPECT_EQ(o.exitCode, row.exitCode) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(row.message)) << o.err.left(2000).toStdString();
+        checkLog(row, s, filesBefore, o);
+        checkDatabase(row, s, dbBefore);
+        checkPassword(row, s);
+    }
+}
