@@ -120,8 +120,7 @@ Timing runRunner(const QString& database, const QStringList& script,
     env.formats = LocalFormats::system();
     env.serverDate = [](Principal&) { return QDateTime(QDate::currentDate(), QTime(0, 0)); };
     env.translate = [&translated](Principal& f, const QString& comando, Traducao& t) {
-        TraduzComando(f, comando, t.Coluna, t.Tabela, t.AlteraNulo, t.PermiteNulo, t.NaoExecuta,
-                      t.TabelaReorg, t.ComandoTraduzido);
+        TraduzComando(f, comando, t);
         translated.append({t.ComandoTraduzido, !t.NaoExecuta});
     };
 

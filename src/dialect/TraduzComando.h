@@ -7,11 +7,18 @@
 #include <QString>
 
 #include "app/state/Principal.h"
+#include "dialect/Traducao.h"
 
 namespace qv {
 
 void TraduzComando(qv::Principal& frm, const QString& Comando, QString& Coluna, QString& Tabela,
                    bool& AlteraNulo, bool& PermiteNulo, bool& NaoExecuta, QString& TabelaReorg,
                    QString& ComandoTraduzido);
+
+// The same, with the outputs gathered in one value.
+inline void TraduzComando(qv::Principal& frm, const QString& Comando, Traducao& t) {
+    TraduzComando(frm, Comando, t.Coluna, t.Tabela, t.AlteraNulo, t.PermiteNulo, t.NaoExecuta,
+                  t.TabelaReorg, t.ComandoTraduzido);
+}
 
 }  // namespace qv

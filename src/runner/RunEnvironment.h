@@ -7,22 +7,12 @@
 #include <QString>
 #include <functional>
 
+#include "dialect/Traducao.h"
 #include "runner/LocalDates.h"
 
 namespace qv {
 
 class Principal;
-
-// The outputs of the translation of one statement.
-struct Traducao {
-    QString Coluna;
-    QString Tabela;
-    bool AlteraNulo = false;
-    bool PermiteNulo = false;
-    bool NaoExecuta = false;
-    QString TabelaReorg;
-    QString ComandoTraduzido;
-};
 
 using Tradutor = std::function<void(Principal& frm, const QString& comando, Traducao& out)>;
 

@@ -17,8 +17,7 @@ RunEnvironment RunEnvironment::system() {
     env.formats = LocalFormats::system();
     env.serverDate = [](Principal& frm) { return DataServidor(frm); };
     env.translate = [](Principal& frm, const QString& comando, Traducao& t) {
-        TraduzComando(frm, comando, t.Coluna, t.Tabela, t.AlteraNulo, t.PermiteNulo, t.NaoExecuta,
-                      t.TabelaReorg, t.ComandoTraduzido);
+        TraduzComando(frm, comando, t);
     };
     return env;
 }

@@ -33,8 +33,7 @@ class FirebirdLookUp : public ::testing::Test {
 
     Outputs translate(Principal& frm, const QString& comando) {
         Outputs o;
-        TraduzComando(frm, comando, o.Coluna, o.Tabela, o.AlteraNulo, o.PermiteNulo, o.NaoExecuta,
-                      o.TabelaReorg, o.ComandoTraduzido);
+        TraduzComando(frm, comando, o);
         return o;
     }
 

@@ -12,15 +12,7 @@
 
 namespace qv::test {
 
-struct Outputs {
-    QString Coluna;
-    QString Tabela;
-    bool AlteraNulo = false;
-    bool PermiteNulo = false;
-    bool NaoExecuta = false;
-    QString TabelaReorg;
-    QString ComandoTraduzido;
-};
+using Outputs = Traducao;
 
 class Translator {
   public:
@@ -33,8 +25,7 @@ class Translator {
     }
 
     Outputs run(const QString& comando) {
-        TraduzComando(frm, comando, out.Coluna, out.Tabela, out.AlteraNulo, out.PermiteNulo,
-                      out.NaoExecuta, out.TabelaReorg, out.ComandoTraduzido);
+        TraduzComando(frm, comando, out);
         return out;
     }
     QString text(const QString& comando) { return run(comando).ComandoTraduzido; }

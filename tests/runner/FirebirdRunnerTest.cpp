@@ -22,8 +22,7 @@ const QString kLedgerTable = QStringLiteral(
 
 void realTranslation(RunEnvironment& env) {
     env.translate = [](Principal& frm, const QString& comando, Traducao& t) {
-        TraduzComando(frm, comando, t.Coluna, t.Tabela, t.AlteraNulo, t.PermiteNulo, t.NaoExecuta,
-                      t.TabelaReorg, t.ComandoTraduzido);
+        TraduzComando(frm, comando, t);
     };
 }
 

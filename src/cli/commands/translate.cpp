@@ -141,12 +141,7 @@ QString executionLine(const QString& statement, const QString& prepared, int kin
     return statement;
 }
 
-struct Translated {
-    QString Coluna, Tabela, TabelaReorg, ComandoTraduzido;
-    bool AlteraNulo = false, PermiteNulo = false, NaoExecuta = false;
-};
-
-QString block(const PreparedStatement& st, const Translated& t, const Principal& frm) {
+QString block(const PreparedStatement& st, const Traducao& t, const Principal& frm) {
     QString out;
     if (!st.guid.isEmpty()) out += QStringLiteral("-- GUID: ") + st.guid + u'\n';
     if (!frm.MostraErro) out += QStringLiteral("-- tolerated\n");
@@ -183,9 +178,8 @@ int dryRun(const Options& o, const QStringList& lines) {
             index = st.lastLine;
             if (!st.taken()) continue;
             frm.MostraErro = st.mostraErro;
-            Translated t;
-            TraduzComando(frm, st.text, t.Coluna, t.Tabela, t.AlteraNulo, t.PermiteNulo,
-                          t.NaoExecuta, t.TabelaReorg, t.ComandoTraduzido);
+            Traducao t;
+            TraduzComando(frm, st.text, t);
             const QByteArray text = block(st, t, frm).toUtf8();
             std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
             factory->server().events.clear();  // nothing is asked of them; keep memory flat
