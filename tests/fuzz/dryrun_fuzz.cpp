@@ -1,0 +1,68 @@
+// Arbitrary scripts through the dry run's path on every system: preparation, then translation
+// against a catalog that answers no row. Only the script's own errors may come out.
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "app/state/Principal.h"
+#include "core/Text.h"
+#include "db/sql/ScriptedBackend.h"
+#include "dialect/TraduzComando.h"
+#include "runner/Preparation.h"
+
+namespace {
+
+struct System {
+    int kind;
+    double oracleVersion;
+    bool indexSpace;
+};
+
+constexpr System kSystems[] = {
+    {qv::bdInterbase, 0.0, false}, {qv::bdOracle, 11.2, true},    {qv::bdOracle, 19.0, false},
+    {qv::bdDB2, 0.0, true},        {qv::bdSQLServer, 0.0, false},
+};
+
+void translateScript(const QStringList& lines, const System& system) {
+    auto factory = std::make_shared<qv::db::ScriptedFactory>();
+    qv::SilentUserInterface ui;
+    qv::Principal frm(factory, ui);
+    frm.BancoDados = system.kind;
+    frm.dPvVersaoOracle = system.oracleVersion;
+    frm.bPvBrovikIndices = system.indexSpace;
+    frm.SQLConnection.open();
+    qv::PreparationContext ctx;
+    ctx.BancoDados = system.kind;
+    ctx.dPvVersaoOracle = system.oracleVersion;
+    for (int i = 0; i < lines.size(); ++i) {
+        qv::PreparedStatement st;
+        try {
+            st = qv::prepareStatement(lines, i, ctx);
+        } catch (const qv::ScriptError&) {
+            return;
+        }
+        if (st.lastLine < i) std::abort();
+        i = st.lastLine;
+        if (!st.taken()) continue;
+        QString coluna, tabela, reorg, traduzido;
+        bool alteraNulo = false, permiteNulo = false, naoExecuta = false;
+        try {
+            qv::TraduzComando(frm, st.text, coluna, tabela, alteraNulo, permiteNulo, naoExecuta,
+                              reorg, traduzido);
+        } catch (const qv::ConversionError&) {
+            continue;
+        }
+        (void)qv::classifyStatement(qv::trim(traduzido), system.kind);
+        factory->server().events.clear();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QStringList lines = qv::splitListText(text);
+    for (const System& system : kSystems) translateScript(lines, system);
+    return 0;
+}
