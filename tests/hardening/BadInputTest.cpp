@@ -33,7 +33,8 @@ const QByteArray kVersionTable =
 const QByteArray kLedgerTable =
     "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(36), SQL_EXECUTADO VARCHAR(8000) "
     "CHARACTER SET ASCII, DTA_EXECUCAO TIMESTAMP)";
-const QByteArray kNewTable = "CREATE TABLE T_NOVA (A INTEGER);\n";
+const QByteArray kNewTableGuid = "8DC6FF9D-F25B-4B49-A1A5-CD7C6ECD6A21";
+const QByteArray kNewTable = "{GUID_" + kNewTableGuid + "}CREATE TABLE T_NOVA (A INTEGER);\n";
 
 // One row's folder: the settings, the database, the script and where the program runs.
 struct RowFolder {
@@ -76,7 +77,7 @@ struct Row {
     const char* input;
     void (*prepare)(RowFolder&);
     int exitCode;
-    const char* message;  // in standard error; empty: none expected
+    const char* message;  // found in standard error; empty: not looked for
     Log log;              // None: no file at all appears in the folder
     Db db;                // for rows with a database
     bool needsServer = false;
@@ -154,7 +155,7 @@ const Row kRows[] = {
     {"a database without GER_SQL_EXECUTADO",
      [](RowFolder& s) {
          s.database517(true, false);
-         s.script("{GUID_8DC6FF9D-F25B-4B49-A1A5-CD7C6ECD6A21}" + kNewTable);
+         s.script(kNewTable);
      },
      0, "", Log::Header, Db::Updated},
     {"a script without its last terminator",
@@ -211,7 +212,7 @@ QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// The user's tables and the version row: what a run may change.
+// The user's tables, the version row and the ledger: what a run may change.
 QString snapshot(const RowFolder& s) {
     if (s.database.isEmpty() || (!s.local && !s.server)) return {};
     QStringList parts;
@@ -221,6 +222,9 @@ QString snapshot(const RowFolder& s) {
     if (parts.contains("GER_DBVERSAO"))
         for (const auto& row : s.rows("select VERSAO from GER_DBVERSAO"))
             parts << row.first().toString();
+    if (parts.contains("GER_SQL_EXECUTADO"))
+        for (const auto& row : s.rows("select GUID_SQL from GER_SQL_EXECUTADO order by 1"))
+            parts << "ledger " + row.first().toString();
     return parts.join(',');
 }
 
@@ -253,7 +257,11 @@ void checkDatabase(const Row& row, const RowFolder& s, const QString& before) {
     if (row.db == Db::Unchanged) {
         EXPECT_EQ(snapshot(s), before);
     } else {
-        EXPECT_TRUE(snapshot(s).contains("T_NOVA")) << snapshot(s).toStdString();
+        const QString after = snapshot(s);
+        EXPECT_TRUE(after.contains("T_NOVA")) << after.toStdString();
+        // The statement is recorded wherever the database keeps a ledger.
+        EXPECT_EQ(after.contains("ledger " + kNewTableGuid), after.contains("GER_SQL_EXECUTADO"))
+            << after.toStdString();
     }
 }
 
