@@ -40,21 +40,23 @@ void leSenhaBd(Principal& frm, const QString& updateFolder) {
     if (updateFolder.isEmpty()) return;
     const QString fileName = passwordFileIn(updateFolder);
     if (!QFileInfo::exists(fileName)) return;
-    const QStringList lines = leLinhasArquivo(fileName);
+    const QStringList lines = leLinhasArquivo(fileName, frm.iPvIdioma);
     frm.SenhadoBanco = DecodificaSenha(lines.isEmpty() ? QString() : lines.first());
 }
 
 }  // namespace
 
-QStringList leLinhasArquivo(const QString& fileName) {
+QStringList leLinhasArquivo(const QString& fileName, int idioma) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw db::DbError(
-            QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, file.errorString()));
+    const auto unreadable = [&] {
+        const QString text = idioma == 1   ? QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+                             : idioma == 2 ? QStringLiteral("No fue posible leer el fichero \"%1\": %2")
+                                           : QStringLiteral("Cannot read the file \"%1\": %2");
+        return db::DbError(text.arg(fileName, file.errorString()));
+    };
+    if (!file.open(QIODevice::ReadOnly)) throw unreadable();
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw db::DbError(
-            QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, file.errorString()));
+    if (file.error() != QFileDevice::NoError) throw unreadable();
     // Text-file lines: CR LF, CR or LF ends one; a NUL ends the text as it does for a string.
     return splitListText(fromCodePage(bytes));
 }
@@ -76,7 +78,7 @@ void LeConexaoDat(Principal& frm, const QString& startFolder) {
     const QString fileName = startFolder + QStringLiteral("conexao.dat");
     if (!QFileInfo::exists(fileName)) return;
     QString updateFolder;
-    for (const QString& line : leLinhasArquivo(fileName))
+    for (const QString& line : leLinhasArquivo(fileName, frm.iPvIdioma))
         aplicaLinhaConexao(frm, line, updateFolder);
     leSenhaBd(frm, updateFolder);
 }

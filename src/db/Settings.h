@@ -18,6 +18,6 @@ void LeConexaoDat(Principal& frm, const QString& startFolder);
 void aplicaLinhaConexao(Principal& frm, const QString& line, QString& updateFolder);
 
 // The lines of a settings file, decoded from the workstation's code page.
-QStringList leLinhasArquivo(const QString& fileName);
+QStringList leLinhasArquivo(const QString& fileName, int idioma);
 
 }  // namespace qv

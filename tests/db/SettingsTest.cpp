@@ -153,10 +153,13 @@ TEST_F(SettingsTest, EmptyPasswordFileGivesEmptyPasswordAndNoFolderKeepsDefault)
 
 TEST_F(SettingsTest, UnreadableFileRaisesAnErrorNamingIt) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("conexao.dat"));  // exists, but cannot be read as a file
+    frm.iPvIdioma = 1;
     try {
         LeConexaoDat(frm, folder());
         FAIL() << "no error";
     } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8("Não foi possível ler o arquivo \"")))
+            << e.what();
         EXPECT_TRUE(e.message().contains(dir.filePath("conexao.dat"))) << e.what();
     }
 }
