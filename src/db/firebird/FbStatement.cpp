@@ -197,7 +197,8 @@ ResultSet executeStatement(isc_db_handle* db, isc_tr_handle* tr, const QString& 
     prepare(tr, stmt.get(), positional.sql.toUtf8(), out);
     const int type = statementType(stmt.get());
     Sqlda in(qMax<int>(1, positional.names.size()));
-    bindParameters(db, tr, stmt.get(), in, positional.names, params);
+    // Nothing to bind: the engine itself refuses a statement that still expects values.
+    if (!params.isEmpty()) bindParameters(db, tr, stmt.get(), in, positional.names, params);
 
     ResultSet result;
     ISC_STATUS_ARRAY status;

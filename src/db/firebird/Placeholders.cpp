@@ -15,11 +15,12 @@ qsizetype skipQuotedOrComment(const QString& s, qsizetype i) {
         const qsizetype close = s.indexOf(c, i + 1);
         return close < 0 ? s.size() : close + 1;
     }
-    if (s.mid(i, 2) == QLatin1String("--")) {
+    const QStringView two = QStringView(s).mid(i, 2);  // a view: this runs for every character
+    if (two == QLatin1String("--")) {
         const qsizetype end = s.indexOf(QChar('\n'), i);
         return end < 0 ? s.size() : end + 1;
     }
-    if (s.mid(i, 2) == QLatin1String("/*")) {
+    if (two == QLatin1String("/*")) {
         const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
         return end < 0 ? s.size() : end + 2;
     }
@@ -30,11 +31,12 @@ qsizetype skipQuotedOrComment(const QString& s, qsizetype i) {
 
 PositionalStatement toPositional(const QString& sql) {
     PositionalStatement out;
+    out.sql.reserve(sql.size());
     qsizetype i = 0;
     while (i < sql.size()) {
         const qsizetype skipped = skipQuotedOrComment(sql, i);
         if (skipped != i) {
-            out.sql += sql.mid(i, skipped - i);
+            out.sql += QStringView(sql).mid(i, skipped - i);
             i = skipped;
             continue;
         }
