@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/CodePage.h"
 #include "core/Text.h"
-#include "db/CodePage.h"
 #include "db/QTVUtils.h"
 #include "db/sql/Backend.h"
 
@@ -49,9 +49,10 @@ void leSenhaBd(Principal& frm, const QString& updateFolder) {
 QStringList leLinhasArquivo(const QString& fileName, int idioma) {
     QFile file(fileName);
     const auto unreadable = [&] {
-        const QString text = idioma == 1   ? QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-                             : idioma == 2 ? QStringLiteral("No fue posible leer el fichero \"%1\": %2")
-                                           : QStringLiteral("Cannot read the file \"%1\": %2");
+        const QString text =
+            idioma == 1   ? QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+            : idioma == 2 ? QStringLiteral("No fue posible leer el fichero \"%1\": %2")
+                          : QStringLiteral("Cannot read the file \"%1\": %2");
         return db::DbError(text.arg(fileName, file.errorString()));
     };
     if (!file.open(QIODevice::ReadOnly)) throw unreadable();

@@ -2,9 +2,11 @@
 
 #include <QFileInfo>
 
+#include "core/CodePage.h"
+
 namespace qv {
 
-RunLog::RunLog() : encoder_(QStringConverter::System) {}
+RunLog::RunLog() = default;
 
 RunLog::~RunLog() {
     if (file_.isOpen()) file_.close();
@@ -22,7 +24,7 @@ void RunLog::create(const QString& path) {
 
 void RunLog::writeLine(const QString& line) {
     if (!file_.isOpen()) throw LogError(QStringLiteral("%1: the log is not open").arg(path_));
-    QByteArray bytes = encoder_.encode(line);
+    QByteArray bytes = toCodePage(line);
     bytes += "\r\n";
     // Flushed line by line: a run that dies still leaves what went wrong.
     if (file_.write(bytes) != bytes.size() || !file_.flush())

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QString>
-#include <QStringEncoder>
 #include <stdexcept>
 
 namespace qv {
@@ -38,7 +37,6 @@ class RunLog {
   private:
     QFile file_;
     QString path_;
-    QStringEncoder encoder_;
     int lines_ = 0;
 };
 

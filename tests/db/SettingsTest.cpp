@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "common/QtPrinters.h"
-#include "db/CodePage.h"
+#include "core/CodePage.h"
 #include "db/QTVUtils.h"
 #include "db/Settings.h"
 #include "db/sql/ScriptedBackend.h"

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "app/engine/Services.h"
 #include "cli/Command.h"
 #include "cli/TerminalUi.h"
+#include "core/CodePage.h"
 #include "db/QTVUtils.h"
 #include "db/QtBackend.h"
 #include "db/firebird/CreateDatabase.h"
@@ -115,8 +115,8 @@ void turnOffForcedWrites(const QString& database) {
 
 // The settings files are read in the workstation's code page, so they are written in it.
 bool writeSettingsFile(const QString& path, const QStringList& lines) {
-    QStringEncoder encode(QStringEncoder::System);
-    const QByteArray bytes = encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const QByteArray bytes =
+        toCodePage(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(bytes) != bytes.size()) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/Command.h"
-#include "db/CodePage.h"
+#include "core/CodePage.h"
 #include "db/QTVUtils.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
-// The workstation's code page for the settings files: the ANSI code page on Windows, the
-// encoding of the locale (LC_CTYPE) elsewhere. Qt's "System" is always UTF-8 off Windows.
+// The workstation's code page for the settings files and the run log: the ANSI code page on
+// Windows, the encoding of the locale (LC_CTYPE) elsewhere. Qt's "System" is always UTF-8 off
+// Windows.
 
 #include <QByteArray>
 #include <QString>
