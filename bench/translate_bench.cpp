@@ -1,7 +1,8 @@
 // Preparing and translating a script shaped like the embedded one (its mix of INSERTs in two
 // dialects, column additions, comments, constraints, indexes, MODIFY and pseudo-commands) for
 // each kind of system, with a catalog that answers no row. Reports statements per second and
-// how much the resident memory grew over the timed loop.
+// how much the resident memory grew over the timed loop. Then one statement of up to 200,000
+// lines, prepared in time that grows with its lines.
 
 #include <benchmark/benchmark.h>
 
@@ -149,6 +150,17 @@ void BM_EmbeddedScript(benchmark::State& state) {
     timePasses(state, lines);
 }
 
+// One statement of as many lines as the argument, a long IN list as generated scripts write
+// it: the time per line stays flat as the statement grows.
+void BM_PrepareLongStatement(benchmark::State& state) {
+    QStringList lines = {QStringLiteral("DELETE FROM GER_PARAMETRO WHERE CODIGO IN (")};
+    for (int i = 1; i < state.range(0) - 1; ++i) lines << QStringLiteral("  %1,").arg(i);
+    lines << QStringLiteral("  0);");
+    const qv::PreparationContext ctx;
+    for (auto _ : state) benchmark::DoNotOptimize(qv::prepareStatement(lines, 0, ctx));
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 void everyKind(benchmark::internal::Benchmark* b) {
@@ -159,5 +171,13 @@ void everyKind(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_PrepareAndTranslate)->Apply(everyKind);
 BENCHMARK(BM_EmbeddedScript)->Apply(everyKind);
+BENCHMARK(BM_PrepareLongStatement)
+    ->ArgName("lines")
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

@@ -5,7 +5,8 @@
 namespace qv {
 
 ConversionError::ConversionError(const QString& text)
-    : std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString()),
+    : std::runtime_error(
+          QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString()),
       text_(text) {}
 
 QString upperAscii(const QString& s) {
@@ -24,6 +25,12 @@ QString trim(const QString& s) {
     while (end > begin && s.at(end - 1).unicode() <= 32) --end;
     if (begin == 0 && end == s.size()) return s;
     return s.mid(begin, end - begin);
+}
+
+QStringView trimEnd(QStringView s) {
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1).unicode() <= 32) --end;
+    return s.first(end);
 }
 
 namespace {
@@ -71,7 +78,9 @@ qsizetype indexOfExact(QStringView text, QStringView needle, qsizetype from) {
 
 namespace {
 
-bool isAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool isAsciiLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
 
 bool foldedEqualAt(QStringView text, qsizetype at, QStringView needle) {
     for (qsizetype k = 0; k < needle.size(); ++k)
@@ -132,7 +141,8 @@ std::optional<int> tryToInt(const QString& s) {
         const char16_t c = s.at(i).unicode();
         if (c < u'0' || c > u'9') return std::nullopt;
         value = value * 10 + (c - u'0');
-        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) return std::nullopt;
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
     }
     if (negative) value = -value;
     if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
@@ -145,8 +155,8 @@ int toInt(const QString& s) {
     throw ConversionError(s);
 }
 
-QString replace(const QString& text, const QString& pattern, const QString& with, ReplaceCount count,
-                ReplaceCase letterCase) {
+QString replace(const QString& text, const QString& pattern, const QString& with,
+                ReplaceCount count, ReplaceCase letterCase) {
     if (pattern.isEmpty()) return text;
     const auto find = letterCase == ReplaceCase::Exact ? indexOfExact : indexOfAnyCase;
     qsizetype at = find(text, pattern, 0);

@@ -11,11 +11,11 @@ namespace qv {
 
 // Raised by toInt for text that is not a decimal integer.
 class ConversionError : public std::runtime_error {
-public:
+  public:
     explicit ConversionError(const QString& text);
     QString text() const { return text_; }
 
-private:
+  private:
     QString text_;
 };
 
@@ -24,6 +24,9 @@ QString upperAscii(const QString& s);
 
 // Removes every code unit <= 32 from both ends.
 QString trim(const QString& s);
+
+// Removes every code unit <= 32 from the end only.
+QStringView trimEnd(QStringView s);
 
 // 0-based index of the first occurrence at or after `from`, -1 when absent; an empty needle
 // is found at `from`. Same results as QString::indexOf, faster on the short texts of a script.
@@ -51,8 +54,8 @@ enum class ReplaceCase { Exact, Any };
 
 // Left to right, no overlap; inserted text is never searched again; an empty pattern
 // changes nothing. Any-case matching folds letters with QChar::toUpper per code unit.
-QString replace(const QString& text, const QString& pattern, const QString& with, ReplaceCount count,
-                ReplaceCase letterCase);
+QString replace(const QString& text, const QString& pattern, const QString& with,
+                ReplaceCount count, ReplaceCase letterCase);
 
 inline QString replaceAll(const QString& t, const QString& p, const QString& w) {
     return replace(t, p, w, ReplaceCount::All, ReplaceCase::Exact);

@@ -15,11 +15,14 @@ constexpr double kOracleVersionTolerance = 0.005;
 QString missingTerminatorMessage(int line, int idioma) {
     switch (idioma) {
         case 1:
-            return QStringLiteral("O comando que começa na linha %1 não tem o ';' final.").arg(line);
+            return QStringLiteral("O comando que começa na linha %1 não tem o ';' final.")
+                .arg(line);
         case 2:
-            return QStringLiteral("El comando que empieza en la línea %1 no tiene el ';' final.").arg(line);
+            return QStringLiteral("El comando que empieza en la línea %1 no tiene el ';' final.")
+                .arg(line);
         default:
-            return QStringLiteral("The statement that begins at line %1 has no terminating ';'.").arg(line);
+            return QStringLiteral("The statement that begins at line %1 has no terminating ';'.")
+                .arg(line);
     }
 }
 
@@ -32,9 +35,39 @@ qsizetype terminatorIndex(const QString& text) {
     return -1;
 }
 
+// Builds a statement as "text := trim(text + ' ' + line)" for each line would, in time linear
+// in its length: a line only adds to the text, so only what it adds is searched for the
+// terminator, and the first "';'" is remembered once found.
+class StatementAssembly {
+  public:
+    // Adds a line; true when the text now holds its terminator.
+    bool add(const QString& line) {
+        const qsizetype from = text_.size();
+        if (text_.isEmpty()) {
+            text_ = trim(line);
+        } else if (const QStringView kept = trimEnd(line); !kept.isEmpty()) {
+            text_ += u' ';
+            text_ += kept;
+        }
+        if (protectedAt_ < 0)
+            protectedAt_ = indexOfExact(text_, kProtected, qMax<qsizetype>(0, from - 2));
+        const qsizetype skip = protectedAt_ >= 0 ? protectedAt_ + 1 : -1;
+        for (qsizetype i = text_.indexOf(u';', from); i >= 0; i = text_.indexOf(u';', i + 1))
+            if (i != skip) return true;
+        return false;
+    }
+    const QString& text() const { return text_; }
+
+  private:
+    QString text_;
+    qsizetype protectedAt_ = -1;  // where the first "';'" begins
+};
+
 }  // namespace
 
-bool endsStatement(const QString& text) { return terminatorIndex(text) >= 0; }
+bool endsStatement(const QString& text) {
+    return terminatorIndex(text) >= 0;
+}
 
 QString directiveValue(const QString& assembled) {
     const qsizetype eq = assembled.indexOf(u'=');
@@ -110,7 +143,8 @@ QString removeGuid(const QString& text, QString& guid) {
     guid.clear();
     if (!contains(text, QStringLiteral("{GUID_"))) return text;
     guid = extract(text, 7, pos(text, QStringLiteral("}")) - 7);
-    return trim(replaceFirst(text, QStringLiteral("{GUID_") + guid + QStringLiteral("}"), QString()));
+    return trim(
+        replaceFirst(text, QStringLiteral("{GUID_") + guid + QStringLiteral("}"), QString()));
 }
 
 bool runsOn(const DialectTags& t, int bancoDados, double versaoOracle) {
@@ -120,7 +154,8 @@ bool runsOn(const DialectTags& t, int bancoDados, double versaoOracle) {
         case 1: {
             if (t.db2 || t.interbase || t.sqlServer) return false;
             const bool atLeast12 = versaoOracle >= 12.0 - kOracleVersionTolerance;
-            return (!t.oracle11 && !t.oracle12) || (t.oracle12 && atLeast12) || (t.oracle11 && !atLeast12);
+            return (!t.oracle11 && !t.oracle12) || (t.oracle12 && atLeast12) ||
+                   (t.oracle11 && !atLeast12);
         }
         case 2:
             return !t.interbase && !t.oracle && !t.oracle11 && !t.oracle12 && !t.sqlServer;
@@ -128,11 +163,14 @@ bool runsOn(const DialectTags& t, int bancoDados, double versaoOracle) {
             return !t.db2 && !t.interbase && !t.oracle && !t.oracle11 && !t.oracle12;
         default:
             // No such system: only statements meant for every system.
-            return !t.db2 && !t.interbase && !t.oracle && !t.oracle11 && !t.oracle12 && !t.sqlServer;
+            return !t.db2 && !t.interbase && !t.oracle && !t.oracle11 && !t.oracle12 &&
+                   !t.sqlServer;
     }
 }
 
-bool isComment(const QString& text) { return text.isEmpty() || text.startsWith(QStringLiteral("//")); }
+bool isComment(const QString& text) {
+    return text.isEmpty() || text.startsWith(QStringLiteral("//"));
+}
 
 QString removeOracleTerminator(const QString& text) {
     const qsizetype at = terminatorIndex(text);
@@ -142,19 +180,24 @@ QString removeOracleTerminator(const QString& text) {
     return trim(out);
 }
 
-PreparedStatement prepareStatement(const QStringList& lines, int index, const PreparationContext& ctx) {
+PreparedStatement prepareStatement(const QStringList& lines, int index,
+                                   const PreparationContext& ctx) {
     PreparedStatement st;
     st.firstLine = index;
+    st.textLine = -1;
 
     // Assembly: join trimmed lines with one blank until the terminator.
-    QString text;
+    StatementAssembly assembly;
     int line = index;
     for (;; ++line) {
-        if (line >= lines.size()) throw ScriptError(index + 1, missingTerminatorMessage(index + 1, ctx.idioma));
-        text = trim(text + QStringLiteral(" ") + lines.at(line));
-        if (endsStatement(text)) break;
+        if (line >= lines.size())
+            throw ScriptError(index + 1, missingTerminatorMessage(index + 1, ctx.idioma));
+        const bool ends = assembly.add(lines.at(line));
+        if (st.textLine < 0 && !assembly.text().isEmpty()) st.textLine = line;
+        if (ends) break;
     }
     st.lastLine = line;
+    QString text = assembly.text();
 
     if (text == QStringLiteral(";")) text = QStringLiteral("//;");
     st.assembled = text;
@@ -171,7 +214,8 @@ PreparedStatement prepareStatement(const QStringList& lines, int index, const Pr
 
     st.selected = runsOn(st.tags, ctx.BancoDados, ctx.dPvVersaoOracle);
     st.comment = isComment(text);
-    if (st.taken() && ctx.BancoDados == 1 && !contains(text, kProcedure)) text = removeOracleTerminator(text);
+    if (st.taken() && ctx.BancoDados == 1 && !contains(text, kProcedure))
+        text = removeOracleTerminator(text);
     st.text = text;
     return st;
 }
@@ -179,10 +223,14 @@ PreparedStatement prepareStatement(const QStringList& lines, int index, const Pr
 StatementKind classifyStatement(const QString& statement, int bancoDados) {
     const QString t = trim(statement);
     const bool oracle = bancoDados == 1;
-    if (t == QStringLiteral("ESPERA;") || (oracle && t == QStringLiteral("ESPERA"))) return StatementKind::Pause;
-    if (t == QStringLiteral("FECHA;") || (oracle && t == QStringLiteral("FECHA"))) return StatementKind::Reconnect;
-    if (contains(t, QStringLiteral("VERSAOBANCO=")) || contains(t, QStringLiteral("RELEASEBANCO=")) ||
-        contains(upperAscii(t), QStringLiteral("DATAVALIDADE=")) || contains(t, QStringLiteral("MAXIMOREGISTROS=")))
+    if (t == QStringLiteral("ESPERA;") || (oracle && t == QStringLiteral("ESPERA")))
+        return StatementKind::Pause;
+    if (t == QStringLiteral("FECHA;") || (oracle && t == QStringLiteral("FECHA")))
+        return StatementKind::Reconnect;
+    if (contains(t, QStringLiteral("VERSAOBANCO=")) ||
+        contains(t, QStringLiteral("RELEASEBANCO=")) ||
+        contains(upperAscii(t), QStringLiteral("DATAVALIDADE=")) ||
+        contains(t, QStringLiteral("MAXIMOREGISTROS=")))
         return StatementKind::WithheldDirective;
     if (contains(t, kProcedure)) return StatementKind::ProcedureBlock;
     if (contains(t, kRoutine)) return StatementKind::Routine;
@@ -190,12 +238,17 @@ StatementKind classifyStatement(const QString& statement, int bancoDados) {
     return StatementKind::Plain;
 }
 
-QString procedureBlockText(const QString& text) { return trim(replaceFirst(text, kProcedure, QString())); }
+QString procedureBlockText(const QString& text) {
+    return trim(replaceFirst(text, kProcedure, QString()));
+}
 
-QString routineName(const QString& text) { return directiveValue(text); }
+QString routineName(const QString& text) {
+    return directiveValue(text);
+}
 
 QString storedProcName(const QString& text) {
-    return replaceFirst(replaceFirst(text, kExecProcedure, QString()), QStringLiteral(";"), QString());
+    return replaceFirst(replaceFirst(text, kExecProcedure, QString()), QStringLiteral(";"),
+                        QString());
 }
 
 }  // namespace qv

@@ -13,18 +13,24 @@ namespace qv {
 
 // A script that cannot be read to its end. `line` is 1-based.
 class ScriptError : public std::runtime_error {
-public:
+  public:
     ScriptError(int line, const QString& message)
         : std::runtime_error(message.toStdString()), line_(line), message_(message) {}
     int line() const { return line_; }
     QString message() const { return message_; }
 
-private:
+  private:
     int line_;
     QString message_;
 };
 
-enum class Directive { VersaoBanco, ReleaseBanco, MaximoRegistros, VersaoAtualizacao, DataValidade };
+enum class Directive {
+    VersaoBanco,
+    ReleaseBanco,
+    MaximoRegistros,
+    VersaoAtualizacao,
+    DataValidade
+};
 
 struct DirectiveHit {
     Directive which;
@@ -51,21 +57,23 @@ struct PreparationContext {
 struct PreparedStatement {
     int firstLine = 0;  // 0-based indexes into the command list
     int lastLine = 0;
-    QString assembled;                // as assembled (an empty statement already made "//;")
-    QList<DirectiveHit> directives;   // in the order the runner acts on them
-    QString text;                     // ready for translation
-    QString guid;                     // empty when the statement had no marker
-    bool mostraErro = true;           // false when its failure is tolerated
+    int textLine = 0;                // the first line that brought text, past blank lines
+    QString assembled;               // as assembled (an empty statement already made "//;")
+    QList<DirectiveHit> directives;  // in the order the runner acts on them
+    QString text;                    // ready for translation
+    QString guid;                    // empty when the statement had no marker
+    bool mostraErro = true;          // false when its failure is tolerated
     DialectTags tags;
-    bool selected = false;            // runs on the connected system
-    bool comment = false;             // empty or begins with "//"
+    bool selected = false;  // runs on the connected system
+    bool comment = false;   // empty or begins with "//"
 
     bool taken() const { return selected && !comment; }
 };
 
 // Prepares the statement that begins at `index`. Throws ScriptError when the list ends
 // before the statement's terminator.
-PreparedStatement prepareStatement(const QStringList& lines, int index, const PreparationContext& ctx);
+PreparedStatement prepareStatement(const QStringList& lines, int index,
+                                   const PreparationContext& ctx);
 
 // The pieces, in the order prepareStatement applies them; exposed for tests and tools.
 bool endsStatement(const QString& text);
@@ -81,7 +89,15 @@ bool isComment(const QString& text);
 QString removeOracleTerminator(const QString& text);
 
 // How a prepared and translated statement is executed.
-enum class StatementKind { Pause, Reconnect, WithheldDirective, ProcedureBlock, Routine, StoredProcCall, Plain };
+enum class StatementKind {
+    Pause,
+    Reconnect,
+    WithheldDirective,
+    ProcedureBlock,
+    Routine,
+    StoredProcCall,
+    Plain
+};
 
 // On Oracle the terminator is gone before this test, so "ESPERA" and "FECHA" count too.
 StatementKind classifyStatement(const QString& text, int bancoDados);

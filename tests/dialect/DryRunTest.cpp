@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "common/QtPrinters.h"
@@ -151,6 +152,66 @@ TEST_F(DryRun, BadOptionsAreUsageErrors) {
         EXPECT_EQ(r.exitCode, 64) << options.join(' ').toStdString();
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST_F(DryRun, ScriptFilesThatAreNotUtf8TextAreRefusedBeforeAnyStatement) {
+    const QString text = QString::fromUtf8("CREATE TABLE AÇÃO (X INTEGER);\r\nDROP TABLE B;\r\n");
+    const auto utf16 = [&](QStringEncoder::Encoding encoding, bool bom) {
+        QStringEncoder encoder(
+            encoding, bom ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+        return QByteArray(encoder(text));
+    };
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {QByteArray("A;\r\nB;\r\nC") + '\0' + "D;\r\nE;\r\n", {"line 3 holds a NUL byte"}},
+        {QByteArray("A;\rB;\n\n") + '\0' + ";", {"line 4 holds a NUL byte"}},
+        {utf16(QStringEncoder::Utf16LE, true), {"UTF-16", "little-endian"}},
+        {utf16(QStringEncoder::Utf16BE, true), {"UTF-16", "big-endian"}},
+        {utf16(QStringEncoder::Utf16LE, false), {"UTF-16", "little-endian"}},
+        {utf16(QStringEncoder::Utf16BE, false), {"UTF-16", "big-endian"}},
+        {"A;\r\nINSERT INTO T VALUES ('a\xE7\xE3o');\r\n", {"line 2 is not UTF-8"}},
+        {"A;\n\xEF\xBF\xBD;\nB\xC3;\n", {"line 3 is not UTF-8"}},
+    };
+    for (const auto& [script, messages] : cases) {
+        SCOPED_TRACE(script.toHex().toStdString());
+        const Result r = run({"--dbms", "interbase"}, script);
+        EXPECT_EQ(r.exitCode, 64);
+        EXPECT_EQ(r.out, "");
+        for (const QString& message : messages)
+            EXPECT_TRUE(r.err.contains(message)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("script.sql")) << r.err.toStdString();
+    }
+    // UTF-8 with or without its byte order mark is what a script file is.
+    const Result plain = run({"--dbms", "interbase"}, text.toUtf8());
+    EXPECT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(plain.out, QString::fromUtf8("CREATE TABLE AÇÃO (X INTEGER);\nDROP TABLE B;\n"));
+    EXPECT_EQ(run({"--dbms", "interbase"}, "\xEF\xBB\xBF" + text.toUtf8()).out, plain.out);
+}
+
+TEST_F(DryRun, WarnsOnStandardErrorOfGuidsTheLedgerCannotRecord) {
+    const QString longGuid = "0A1B2C3D-0001-4000-8000-00000000A0017";
+    const QString script = QStringLiteral(
+                               "{GUID_X}CREATE TABLE A (X INTEGER);\n"
+                               "{GUID_%1}CREATE TABLE B (X INTEGER);\n"
+                               "\n"
+                               "{GUID_X}DROP TABLE A;\n")
+                               .arg(longGuid);
+    const Result r = run({"--dbms", "interbase"}, script.toUtf8());
+    EXPECT_EQ(r.exitCode, 0);
+    // Standard output is what it is without the warnings.
+    EXPECT_EQ(r.out, QStringLiteral("-- GUID: X\nCREATE TABLE A (X INTEGER);\n"
+                                    "-- GUID: %1\nCREATE TABLE B (X INTEGER);\n"
+                                    "-- GUID: X\nDROP TABLE A;\n")
+                         .arg(longGuid));
+    EXPECT_TRUE(r.err.contains("warning: lines 1, 4: GUID X is on more than one statement"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("warning: line 2: GUID " + longGuid + " has 37 characters"))
+        << r.err.toStdString();
+    // Told for the system asked about: each of these statements runs on one system only.
+    const QByteArray tagged =
+        "{GUID_X}{INTERBASE}CREATE TABLE A (X INTEGER);\n"
+        "{GUID_X}{ORACLE}CREATE TABLE A (X NUMBER);\n";
+    EXPECT_EQ(run({"--dbms", "oracle"}, tagged).err, "");
+    EXPECT_EQ(run({"--dbms", "interbase"}, tagged).err, "");
 }
 
 TEST_F(DryRun, EmbeddedScriptIsTheDefaultAndTranslatesOnEveryKind) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -86,6 +87,12 @@ struct Row {
 
 QByteArray megabyteOf(char c) {
     return QByteArray(1 << 20, c);
+}
+
+// What Windows Notepad writes when told to save as "Unicode".
+QByteArray notepadUnicode(const QByteArray& utf8) {
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return utf16(QString::fromUtf8(utf8));
 }
 
 const Row kRows[] = {
@@ -170,6 +177,38 @@ const Row kRows[] = {
          s.script("DATAVALIDADE=amanha;\n" + kNewTable);
      },
      3, "'amanha' não é uma data válida (comando da linha 1)", Log::Error, Db::Unchanged},
+    {"a script with a NUL byte, which would end it there",
+     [](RowFolder& s) {
+         s.database517();
+         s.script(kNewTable + QByteArray(1, '\0') + "DROP TABLE GER_DBVERSAO;\n");
+     },
+     64, "s.sql: line 2 holds a NUL byte", Log::None, Db::Unchanged},
+    {"a script saved as Unicode by Notepad",
+     [](RowFolder& s) {
+         s.database517();
+         s.script(notepadUnicode(kNewTable));
+     },
+     64, "s.sql is UTF-16 text (little-endian)", Log::None, Db::Unchanged},
+    {"a script in a one-byte code page",
+     [](RowFolder& s) {
+         s.database517();
+         s.script(kNewTable + "INSERT INTO T_NOVA VALUES (1); -- a\xE7\xE3o\n");
+     },
+     64, "s.sql: line 2 is not UTF-8 text", Log::None, Db::Unchanged},
+    {"a GUID on two statements: told, and the run goes on",
+     [](RowFolder& s) {
+         s.database517();
+         s.script(kNewTable + "\n{GUID_" + kNewTableGuid + "}CREATE TABLE T_OUTRA (A INTEGER);\n");
+     },
+     0, "warning: lines 1, 3: GUID 8DC6FF9D-F25B-4B49-A1A5-CD7C6ECD6A21 is on more than one",
+     Log::Header, Db::Updated},
+    {"a GUID too long for the ledger: told, and the run goes on",
+     [](RowFolder& s) {
+         s.database517();
+         s.script(kNewTable + "{GUID_" + kNewTableGuid + "7}CREATE TABLE T_OUTRA (A INTEGER);\n");
+     },
+     0, "warning: line 2: GUID 8DC6FF9D-F25B-4B49-A1A5-CD7C6ECD6A217 has 37 characters",
+     Log::Header, Db::Updated},
     {"MAXIMOREGISTROS= that is not a number",
      [](RowFolder& s) {
          s.database517();
@@ -297,5 +336,34 @@ TEST(BadInput, EachIsToldClearlyAndLeavesNothingHalfDone) {
         checkLog(row, s, filesBefore, o);
         checkDatabase(row, s, dbBefore);
         checkPassword(row, s);
+    }
+}
+
+TEST(BadInput, SwitchWithoutItsValueIsNamed) {
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"run", "--dir"}, "--dir needs a value"},
+        {{"run", "--yes", "--script"}, "--script needs a value"},
+        {{"run", "--dir", "--yes"}, "--dir needs a value"},
+        {{"run", "--script", "--dir", "."}, "--script needs a value"},
+        {{"demo", "--dir"}, "--dir needs a value"},
+        {{"demo", "--dir", "--force"}, "--dir needs a value"},
+        {{"translate", "--dbms"}, "--dbms needs a value"},
+        {{"translate", "--dbms", "db2", "--oracle-version"}, "--oracle-version needs a value"},
+        {{"translate", "--oracle-version", "--dbms", "db2"}, "--oracle-version needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QTemporaryDir work;
+        const test::ProgramResult o =
+            test::runProgram(QV_CLI_PATH, c.args, work.path(), kTimeoutMs);
+        EXPECT_EQ(o.exitCode, 64);
+        EXPECT_TRUE(o.err.contains(QStringLiteral(": %1\n").arg(c.message))) << o.err.toStdString();
+        EXPECT_FALSE(o.err.contains("unexpected argument")) << o.err.toStdString();
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(entries(work.path()), QStringList()) << "nothing is created";
     }
 }

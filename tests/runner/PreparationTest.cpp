@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <algorithm>
+#include <random>
+
 #include "common/QtPrinters.h"
+#include "core/Text.h"
 #include "runner/Preparation.h"
 
 using namespace qv;
@@ -38,7 +43,8 @@ const QStringList kIllustrative = {
     "{GUID_0A1B2C3D-0003-4000-8000-00000000A003}{SQLSERVER}TRY DROP INDEX ABC_ITEM_I ON ABC_ITEM;",
     "{GUID_0A1B2C3D-0004-4000-8000-00000000A004}INSERT INTO ABC_ITEM (CODIGO, DESCRICAO)",
     "  VALUES (1, ';');",
-    "{GUID_0A1B2C3D-0005-4000-8000-00000000A005}{ORACLE}{PROCEDURE}CREATE OR REPLACE PROCEDURE ABC_LIMPA AS "
+    "{GUID_0A1B2C3D-0005-4000-8000-00000000A005}{ORACLE}{PROCEDURE}CREATE OR REPLACE PROCEDURE "
+    "ABC_LIMPA AS "
     "BEGIN DELETE FROM ABC_ITEM WHERE CODIGO = 0# END;",
     "{GUID_0A1B2C3D-0006-4000-8000-00000000A006}{ORACLE}{EXEC_PROCEDURE}ABC_LIMPA;",
     "ESPERA;",
@@ -65,7 +71,8 @@ TEST(Preparation, IllustrativeScriptOnOracle) {
     EXPECT_EQ(st[5].firstLine, 5);
     EXPECT_EQ(st[5].lastLine, 7);
     EXPECT_EQ(st[5].guid, "0A1B2C3D-0001-4000-8000-00000000A001");
-    EXPECT_EQ(st[5].text, "CREATE TABLE ABC_ITEM (   CODIGO NUMBER(10,0) NOT NULL,   DESCRICAO VARCHAR2(60))");
+    EXPECT_EQ(st[5].text,
+              "CREATE TABLE ABC_ITEM (   CODIGO NUMBER(10,0) NOT NULL,   DESCRICAO VARCHAR2(60))");
     EXPECT_TRUE(st[5].taken());
     EXPECT_TRUE(st[5].mostraErro);
 
@@ -76,9 +83,11 @@ TEST(Preparation, IllustrativeScriptOnOracle) {
 
     EXPECT_EQ(st[8].text, "INSERT INTO ABC_ITEM (CODIGO, DESCRICAO)   VALUES (1, ';')");
     EXPECT_EQ(st[9].text,
-              "{PROCEDURE}CREATE OR REPLACE PROCEDURE ABC_LIMPA AS BEGIN DELETE FROM ABC_ITEM WHERE CODIGO = 0; END;");
+              "{PROCEDURE}CREATE OR REPLACE PROCEDURE ABC_LIMPA AS BEGIN DELETE FROM ABC_ITEM "
+              "WHERE CODIGO = 0; END;");
     EXPECT_EQ(procedureBlockText(st[9].text),
-              "CREATE OR REPLACE PROCEDURE ABC_LIMPA AS BEGIN DELETE FROM ABC_ITEM WHERE CODIGO = 0; END;");
+              "CREATE OR REPLACE PROCEDURE ABC_LIMPA AS BEGIN DELETE FROM ABC_ITEM WHERE CODIGO = "
+              "0; END;");
     EXPECT_EQ(classifyStatement(st[9].text, 1), StatementKind::ProcedureBlock);
     EXPECT_EQ(st[10].text, "{EXEC_PROCEDURE}ABC_LIMPA");
     EXPECT_EQ(classifyStatement(st[10].text, 1), StatementKind::StoredProcCall);
@@ -91,7 +100,8 @@ TEST(Preparation, IllustrativeScriptOnOracle) {
 
 TEST(Preparation, IllustrativeScriptOnOtherSystems) {
     const auto fb = prepareAll(kIllustrative, onKind(0));
-    EXPECT_EQ(fb[5].text, "CREATE TABLE ABC_ITEM (   CODIGO NUMBER(10,0) NOT NULL,   DESCRICAO VARCHAR2(60));");
+    EXPECT_EQ(fb[5].text,
+              "CREATE TABLE ABC_ITEM (   CODIGO NUMBER(10,0) NOT NULL,   DESCRICAO VARCHAR2(60));");
     EXPECT_FALSE(fb[6].selected);
     EXPECT_FALSE(fb[7].selected);
     EXPECT_FALSE(fb[9].selected);
@@ -122,6 +132,9 @@ TEST(Preparation, AssemblyAndTerminator) {
         {{";"}, 0, "//;"},
         {{"INSERT INTO T VALUES ('#');"}, 0, "INSERT INTO T VALUES ('#');"},
         {{"A ';'", "';';"}, 1, "A ';' ';';"},
+        // The exempt "';'" and the terminator on later lines than the first.
+        {{"A", "  ", "B ';' C", "D;"}, 3, "A B ';' C D;"},
+        {{"'", ";'"}, 1, "' ;'"},
     };
     for (const Case& c : cases) {
         const auto st = prepareStatement(c.lines, 0, onKind(0));
@@ -129,7 +142,68 @@ TEST(Preparation, AssemblyAndTerminator) {
         EXPECT_EQ(st.assembled, c.assembled) << c.lines.join('|').toStdString();
     }
     EXPECT_TRUE(prepareStatement({";"}, 0, onKind(0)).comment);
-    EXPECT_EQ(prepareStatement({"INSERT INTO T VALUES ('#');"}, 0, onKind(1)).text, "INSERT INTO T VALUES ('#')");
+    EXPECT_EQ(prepareStatement({"INSERT INTO T VALUES ('#');"}, 0, onKind(1)).text,
+              "INSERT INTO T VALUES ('#')");
+}
+
+// Statements joined line by line ("text := trim(text + ' ' + line)" until the text holds a
+// terminator) give the same statements, however quotes, semicolons and blanks fall.
+TEST(Preparation, AssemblyFollowsTheLineByLineRule) {
+    const QStringList pieces = {"'", ";", "';'", " ", "\t", "A", ""};
+    std::mt19937 random(11);
+    for (int script = 0; script < 3000; ++script) {
+        QStringList lines;
+        for (int n = 1 + int(random() % 6); n > 0; --n) {
+            QString line;
+            for (int k = int(random() % 5); k > 0; --k) line += pieces.at(random() % pieces.size());
+            lines << line;
+        }
+        lines << ";";
+        QString expected;
+        int last = 0;
+        for (;; ++last) {
+            expected = trim(expected + QStringLiteral(" ") + lines.at(last));
+            if (endsStatement(expected)) break;
+        }
+        const auto st = prepareStatement(lines, 0, onKind(0));
+        ASSERT_EQ(st.lastLine, last) << lines.join('|').toStdString();
+        ASSERT_EQ(st.assembled, expected == ";" ? "//;" : expected)
+            << lines.join('|').toStdString();
+    }
+}
+
+// The same lines as one statement and as one statement each give the same text to read, so
+// the one statement may take a few times as long at most, however fast the machine. Joining
+// by copying the whole text again for every line took minutes for 100,000 lines.
+TEST(Preparation, LongStatementIsAssembledInTimeLinearInItsLines) {
+    constexpr int kLines = 30000;
+    QStringList oneStatement, statementEach;
+    for (int i = 0; i < kLines; ++i) {
+        const QString line = QStringLiteral("  OR (CODIGO = %1 AND NOME = 'linha %1')").arg(i);
+        oneStatement << line;
+        statementEach << line + u';';
+    }
+    oneStatement.last() += u';';
+    const PreparationContext ctx = onKind(0);
+    const auto seconds = [](const auto& work) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        return timer.nsecsElapsed() / 1e9;
+    };
+    double each = seconds([&] { prepareAll(statementEach, ctx); });
+    for (int run = 0; run < 2; ++run)
+        each = std::min(each, seconds([&] { prepareAll(statementEach, ctx); }));
+    const double bound = 10 * each + 0.05;
+    double one = 0;
+    // A busy machine may slow one measurement down; the quickest of three counts.
+    for (int run = 0; run < 3 && (run == 0 || one > bound); ++run) {
+        const double taken = seconds(
+            [&] { EXPECT_EQ(prepareStatement(oneStatement, 0, ctx).lastLine, kLines - 1); });
+        one = run == 0 ? taken : std::min(one, taken);
+    }
+    EXPECT_LT(one, bound) << "one statement: " << one << " s, one statement a line: " << each
+                          << " s";
 }
 
 TEST(Preparation, MissingTerminatorNamesTheStatementsFirstLine) {
@@ -139,7 +213,8 @@ TEST(Preparation, MissingTerminatorNamesTheStatementsFirstLine) {
         FAIL() << "expected ScriptError";
     } catch (const ScriptError& e) {
         EXPECT_EQ(e.line(), 2);
-        EXPECT_EQ(e.message(), QString::fromUtf8("O comando que começa na linha 2 não tem o ';' final."));
+        EXPECT_EQ(e.message(),
+                  QString::fromUtf8("O comando que começa na linha 2 não tem o ';' final."));
     }
     PreparationContext es = onKind(0);
     es.idioma = 2;
@@ -159,7 +234,9 @@ TEST(Preparation, Directives) {
         {"//VERSAO_ATUALIZACAO=5.18T;", {Directive::VersaoAtualizacao}, "5.18T"},
         {"MAXIMOREGISTROS=abc;", {Directive::MaximoRegistros}, "abc"},
         // The value starts after the statement's first '='; several directives may hit.
-        {"X=1 VERSAOBANCO=2 MAXIMOREGISTROS=3;", {Directive::VersaoBanco, Directive::MaximoRegistros}, "1 VERSAOBANCO=2 MAXIMOREGISTROS=3"},
+        {"X=1 VERSAOBANCO=2 MAXIMOREGISTROS=3;",
+         {Directive::VersaoBanco, Directive::MaximoRegistros},
+         "1 VERSAOBANCO=2 MAXIMOREGISTROS=3"},
         {"INSERT INTO T VALUES ('DATAVALIDADE=1');", {Directive::DataValidade}, "1')"},
         {"CREATE TABLE T (A INTEGER);", {}, ""},
     };
@@ -182,11 +259,13 @@ TEST(Preparation, CaseRule) {
     const Case cases[] = {
         {"create table t (a integer);", "CREATE TABLE T (A INTEGER);"},
         {"insert into t values ('abc');", "insert into t values ('abc');"},
-        {QString::fromUtf8("create table t (c char(1) default 'ç');"), QString::fromUtf8("CREATE TABLE T (C CHAR(1) DEFAULT 'ç');")},
+        {QString::fromUtf8("create table t (c char(1) default 'ç');"),
+         QString::fromUtf8("CREATE TABLE T (C CHAR(1) DEFAULT 'ç');")},
         {"alter table t add constraint fk foreign key (a) references u on delete cascade;",
          "alter table t add constraint fk foreign key (a) references u on delete cascade;"},
     };
-    for (const Case& c : cases) EXPECT_EQ(prepareStatement({c.statement}, 0, onKind(0)).text, c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(prepareStatement({c.statement}, 0, onKind(0)).text, c.text);
 }
 
 TEST(Preparation, DialectSelection) {
@@ -208,7 +287,9 @@ TEST(Preparation, DialectSelection) {
     };
     for (const Case& c : cases) {
         const QStringList line = {"{GUID_X}" + c.tags + "DROP INDEX I;"};
-        auto runs = [&](int kind, double v = 0) { return prepareStatement(line, 0, onKind(kind, v)).selected; };
+        auto runs = [&](int kind, double v = 0) {
+            return prepareStatement(line, 0, onKind(kind, v)).selected;
+        };
         EXPECT_EQ(runs(0), c.interbase) << c.tags.toStdString();
         EXPECT_EQ(runs(1, 10), c.oracle10) << c.tags.toStdString();
         EXPECT_EQ(runs(1, 11), c.oracle11) << c.tags.toStdString();
@@ -240,10 +321,12 @@ TEST(Preparation, ToleranceKeyword) {
     const Case cases[] = {
         {guid + "TRY DROP INDEX I;", false, false, "DROP INDEX I;"},
         {guid + "TRY DROP INDEX I;", true, true, "DROP INDEX I;"},
-        {guid + "{SQLSERVER}TRY DROP INDEX I;", false, false, "DROP INDEX I;"},  // counted without tags
+        {guid + "{SQLSERVER}TRY DROP INDEX I;", false, false,
+         "DROP INDEX I;"},  // counted without tags
         {"{GUID_X}TRY ALTER TABLE ABC_PARAM ADD XENTRY_URL VARCHAR2(100);", false, true,
          "TRY ALTER TABLE ABC_PARAM ADD XENTRY_URL VARCHAR2(100);"},
-        {"ALTER TABLE T ADD COUNTRY_CODE INTEGER; TRY", false, true, "ALTER TABLE T ADD COUNTRY_CODE INTEGER; TRY"},
+        {"ALTER TABLE T ADD COUNTRY_CODE INTEGER; TRY", false, true,
+         "ALTER TABLE T ADD COUNTRY_CODE INTEGER; TRY"},
         // A longer word inside the first 62 characters loses its three letters.
         {"ALTER TABLE T ADD ENTRY_ID INTEGER;", false, false, "ALTER TABLE T ADD EN_ID INTEGER;"},
         // Position 62 still counts, 63 does not.
@@ -291,7 +374,8 @@ TEST(Preparation, OracleTerminatorAndControlStatements) {
         {"{PROCEDURE}BEGIN NULL# END;", "{PROCEDURE}BEGIN NULL; END;"},
         {"FECHA;", "FECHA"},
     };
-    for (const Case& c : cases) EXPECT_EQ(prepareStatement({c.statement}, 0, onKind(1)).text, c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(prepareStatement({c.statement}, 0, onKind(1)).text, c.text);
 
     struct Kind {
         QString text;
@@ -299,8 +383,10 @@ TEST(Preparation, OracleTerminatorAndControlStatements) {
         StatementKind kind;
     };
     const Kind kinds[] = {
-        {"ESPERA;", 0, StatementKind::Pause},         {"FECHA;", 3, StatementKind::Reconnect},
-        {"FECHA", 1, StatementKind::Reconnect},       {"FECHA", 0, StatementKind::Plain},
+        {"ESPERA;", 0, StatementKind::Pause},
+        {"FECHA;", 3, StatementKind::Reconnect},
+        {"FECHA", 1, StatementKind::Reconnect},
+        {"FECHA", 0, StatementKind::Plain},
         {"VERSAOBANCO=5.17;", 0, StatementKind::WithheldDirective},
         {"INSERT INTO T VALUES ('MAXIMOREGISTROS=');", 0, StatementKind::WithheldDirective},
         {"INSERT INTO T VALUES ('datavalidade=');", 0, StatementKind::WithheldDirective},
@@ -309,7 +395,8 @@ TEST(Preparation, OracleTerminatorAndControlStatements) {
         {"{PROCEDURE}X EXECUTA_CODIGO_DELPHI=;", 0, StatementKind::ProcedureBlock},
         {"{EXEC_PROCEDURE}P;", 0, StatementKind::StoredProcCall},
     };
-    for (const Kind& k : kinds) EXPECT_EQ(classifyStatement(k.text, k.banco), k.kind) << k.text.toStdString();
+    for (const Kind& k : kinds)
+        EXPECT_EQ(classifyStatement(k.text, k.banco), k.kind) << k.text.toStdString();
     EXPECT_EQ(routineName("EXECUTA_CODIGO_DELPHI=Ajusta;Dados;"), "AjustaDados");
     EXPECT_EQ(storedProcName("{EXEC_PROCEDURE} P;"), " P");
 }

@@ -99,6 +99,45 @@ TEST_F(DemoUpdate, UsesAFolderThatHoldsOtherFilesOnlyWhenForced) {
     EXPECT_TRUE(QFile::exists(demo + "/notas.txt"));
 }
 
+// --force replaces the demo's own database and settings, never anyone else's settings files.
+TEST_F(DemoUpdate, ForceStopsAtSettingsFilesThatAreNotTheDemos) {
+    struct Case {
+        const char* name;
+        const char* file;
+        QByteArray content;  // empty: a folder of that name
+    };
+    const Case cases[] = {
+        {"a customer's conexao.dat", "conexao.dat",
+         "BANCODADOS=INTERBASE\r\nDATABASE=/srv/cliente/BASE.FDB\r\nDIRATUALIZACAO=/srv\r\n"},
+        {"a customer's conexao.dat for another system", "conexao.dat",
+         "BANCODADOS=SQLSERVER\r\nDATABASE=servidor\r\n"},
+        {"a customer's senhabd.dat", "senhabd.dat", "+(//+'/-/,/1'&/)\r\n"},
+        {"a folder named conexao.dat", "conexao.dat", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(c.file);
+        if (c.content.isEmpty()) {
+            ASSERT_TRUE(QDir(folder.path()).mkdir(c.file));
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        const Result r = cli({"demo", "--dir", folder.path(), "--force"}, work.path());
+        EXPECT_EQ(r.exitCode, 73);
+        EXPECT_TRUE(r.err.contains(path)) << r.err.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{c.file});
+        if (!c.content.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.content);
+        }
+    }
+}
+
 TEST_F(DemoUpdate, DefaultFolderIsDemoInTheWorkingFolder) {
     ASSERT_EQ(cli({"demo"}, work.path()).exitCode, 0);
     EXPECT_EQ(scalar(database, "select VERSAO from GER_DBVERSAO"), "5.17");

@@ -15,10 +15,13 @@
 #include "app/engine/RunPreparation.h"
 #include "app/engine/Services.h"
 #include "cli/Command.h"
+#include "cli/Options.h"
 #include "cli/TerminalUi.h"
 #include "core/CodePage.h"
+#include "core/UserInterface.h"
 #include "db/QTVUtils.h"
 #include "db/QtBackend.h"
+#include "db/Settings.h"
 #include "db/firebird/CreateDatabase.h"
 #include "db/sql/Backend.h"
 #include "script/Idioma.h"
@@ -39,10 +42,13 @@ const char* const kUsageText =
     "at it. Then 'quorvane-cli run --dir DIR' applies the embedded 5.17 -> 5.18 update.\n"
     "\n"
     "  --dir DIR   folder of the demo (default: ./demo); created when missing\n"
-    "  --force     use DIR even when it holds other files; a previous DEMO.FDB is replaced\n"
+    "  --force     use DIR even when it holds other files; a previous DEMO.FDB is replaced,\n"
+    "              and so are conexao.dat and senhabd.dat when they are the demo's own\n"
+    "              (pointing at DIR/DEMO.FDB); other settings files are never replaced\n"
     "\n"
     "Exit codes: 0 created, 1 the database could not be created or brought to 5.17,\n"
-    "            64 wrong arguments, 73 DIR holds other files and --force was not given";
+    "            64 wrong arguments, 73 DIR holds other files and --force was not given,\n"
+    "            or DIR holds settings files that are not the demo's";
 
 const QString kDatabaseFile = QStringLiteral("DEMO.FDB");
 const QString kUser = QStringLiteral("SYSDBA");
@@ -59,18 +65,73 @@ void printError(const QString& text) {
 }
 
 bool parseOptions(const QStringList& args, Options& out) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
+    QString error;
+    for (qsizetype i = 0; i < args.size() && error.isEmpty(); ++i) {
         const QString& a = args.at(i);
         if (a == QLatin1String("--force")) {
             out.force = true;
-        } else if (a == QLatin1String("--dir") && i + 1 < args.size()) {
-            out.dir = args.at(++i);
+        } else if (a == QLatin1String("--dir")) {
+            if (const auto value = switchValue(args, i, error)) out.dir = *value;
         } else {
-            printError(QStringLiteral("unexpected argument '%1'\n\n%2").arg(a, kUsageText));
-            return false;
+            error = QStringLiteral("unexpected argument '%1'").arg(a);
         }
     }
-    return true;
+    if (error.isEmpty()) return true;
+    printError(QStringLiteral("%1\n\n%2").arg(error, kUsageText));
+    return false;
+}
+
+// The database a conexao.dat names, read as the program reads it.
+QString databaseNamedIn(const QString& settingsFile) {
+    SilentUserInterface ui;
+    Principal frm(db::qtBackendFactory(), ui);
+    QString updateFolder;
+    for (const QString& line : leLinhasArquivo(settingsFile, Idioma))
+        aplicaLinhaConexao(frm, line, updateFolder);
+    return frm.BaseDados;
+}
+
+bool sameFile(const QString& named, const QString& file) {
+    const QFileInfo info(QDir::fromNativeSeparators(named));
+    return QDir::cleanPath(info.absoluteFilePath()) == QDir::cleanPath(file) ||
+           (info.exists() && info.canonicalFilePath() == QFileInfo(file).canonicalFilePath());
+}
+
+// Why a settings file in the demo's folder is someone else's; empty when it is missing or the
+// demo's own: a conexao.dat that points at the demo's database, a senhabd.dat that holds the
+// demo's password.
+QString foreignSettingsReason(const QString& path, const QString& database) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return {};
+    if (!info.isFile()) return QStringLiteral("is not a file");
+    try {
+        if (info.fileName() == QLatin1String("senhabd.dat")) {
+            const QStringList lines = leLinhasArquivo(path, Idioma);
+            if (DecodificaSenha(lines.value(0)) == kPassword) return {};
+            return QStringLiteral("holds another password");
+        }
+        const QString named = databaseNamedIn(path);
+        if (sameFile(named, database)) return {};
+        return QStringLiteral("points at another database (%1)").arg(named);
+    } catch (const std::exception&) {
+        return QStringLiteral("cannot be read");
+    }
+}
+
+// With --force the demo replaces its own files only; anyone else's settings stop it. Returns
+// kCreated when nothing stands in the way.
+int checkSettingsAreTheDemos(const QDir& dir) {
+    const QString database = dir.absoluteFilePath(kDatabaseFile);
+    for (const char* name : {"conexao.dat", "senhabd.dat"}) {
+        const QString path = dir.absoluteFilePath(QString::fromLatin1(name));
+        const QString reason = foreignSettingsReason(path, database);
+        if (reason.isEmpty()) continue;
+        printError(QStringLiteral("%1 %2: it is not the demo's, and --force replaces only the "
+                                  "demo's own files; move it away or choose another folder")
+                       .arg(QDir::toNativeSeparators(path), reason));
+        return kFolderInUse;
+    }
+    return kCreated;
 }
 
 // An existing folder with anything in it is someone's: it is used only when asked. Returns
@@ -82,6 +143,7 @@ int prepareFolder(const QDir& dir, bool force) {
                        .arg(QDir::toNativeSeparators(dir.absolutePath())));
         return kFolderInUse;
     }
+    if (const int settings = checkSettingsAreTheDemos(dir); settings != kCreated) return settings;
     if (!dir.mkpath(QStringLiteral("."))) {
         printError(
             QStringLiteral("cannot create %1").arg(QDir::toNativeSeparators(dir.absolutePath())));

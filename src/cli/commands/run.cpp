@@ -2,9 +2,7 @@
 // servers and scheduled jobs.
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <cstdio>
 #include <exception>
 
@@ -13,10 +11,12 @@
 #include "app/engine/RunPreparation.h"
 #include "app/engine/Services.h"
 #include "cli/Command.h"
+#include "cli/Options.h"
+#include "cli/ScriptFile.h"
 #include "cli/TerminalUi.h"
-#include "core/Text.h"
 #include "db/QtBackend.h"
 #include "db/sql/Backend.h"
+#include "runner/GuidCheck.h"
 #include "script/Idioma.h"
 
 namespace qv::cli {
@@ -70,40 +70,32 @@ struct Options {
 
 // Parses the arguments; false after printing what is wrong.
 bool parseOptions(const QStringList& args, Options& out) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
+    QString error;
+    for (qsizetype i = 0; i < args.size() && error.isEmpty(); ++i) {
         const QString& a = args.at(i);
-        const bool hasValue = i + 1 < args.size();
         if (a == QLatin1String("--yes")) {
             out.yes = true;
-        } else if (a == QLatin1String("--dir") && hasValue) {
-            out.dir = args.at(++i);
-        } else if (a == QLatin1String("--script") && hasValue) {
-            out.script = args.at(++i);
+        } else if (a == QLatin1String("--dir") || a == QLatin1String("--script")) {
+            if (const auto value = switchValue(args, i, error))
+                (a == QLatin1String("--dir") ? out.dir : out.script) = *value;
         } else {
-            std::fprintf(stderr, "quorvane-cli run: unexpected argument '%s'\n\n%s\n",
-                         a.toLocal8Bit().constData(), kUsageText);
-            return false;
+            error = QStringLiteral("unexpected argument '%1'").arg(a);
         }
     }
-    return true;
+    if (error.isEmpty()) return true;
+    std::fprintf(stderr, "quorvane-cli run: %s\n\n%s\n", error.toLocal8Bit().constData(),
+                 kUsageText);
+    return false;
 }
 
 // The script file's lines, cut as the command list is cut.
 bool readScript(const QString& path, QStringList& lines) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "quorvane-cli run: cannot read %s: %s\n",
-                     path.toLocal8Bit().constData(), file.errorString().toLocal8Bit().constData());
+    const ScriptFile script = readScriptFile(path);
+    if (script.problem != ScriptFile::Problem::None) {
+        std::fprintf(stderr, "quorvane-cli run: %s\n", script.message.toLocal8Bit().constData());
         return false;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.readAll());
-    if (utf8.hasError()) {
-        std::fprintf(stderr, "quorvane-cli run: %s is not UTF-8 text\n",
-                     path.toLocal8Bit().constData());
-        return false;
-    }
-    lines = splitListText(text);
+    lines = script.lines;
     return true;
 }
 
@@ -146,6 +138,17 @@ void noteMissingSettings(const QString& startFolder) {
         QDir::toNativeSeparators(QFileInfo(settings).absoluteFilePath()).toLocal8Bit().constData());
 }
 
+// Told when the run is about to start, for the system it is connected to; the run goes on.
+void warnAboutGuids(const Principal& frm, const QStringList& lines) {
+    PreparationContext ctx;
+    ctx.BancoDados = frm.BancoDados;
+    ctx.dPvVersaoOracle = frm.dPvVersaoOracle;
+    ctx.bPvTiraTry = frm.bPvTiraTry;
+    for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
+        std::fprintf(stderr, "quorvane-cli run: warning: %s\n",
+                     guidWarningText(warning).toLocal8Bit().constData());
+}
+
 int runUpdate(const Options& options, const QStringList& scriptLines) {
     TerminalUi ui(options.yes ? Answer::Yes : Answer::No);
     Principal frm(db::qtBackendFactory(), ui);
@@ -154,6 +157,11 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
 
     app::Services services = app::defaultServices();
     if (!options.script.isEmpty()) services.commandList = [scriptLines] { return scriptLines; };
+    services.commandList = [&frm, scriptOf = services.commandList] {
+        const QStringList lines = scriptOf();
+        warnAboutGuids(frm, lines);
+        return lines;
+    };
 
     app::StartSwitches switches;
     if (!options.dir.isEmpty()) switches.startFolder = options.dir + QLatin1Char('/');

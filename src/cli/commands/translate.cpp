@@ -1,17 +1,19 @@
 // The dry run: prepares and translates a script exactly as a run would, without a database,
 // and prints what each system would receive.
 
-#include <QFile>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "app/state/Principal.h"
 #include "cli/Command.h"
+#include "cli/Options.h"
+#include "cli/ScriptFile.h"
 #include "core/Text.h"
 #include "db/sql/ScriptedBackend.h"
 #include "dialect/TraduzComando.h"
 #include "runner/Execution.h"
+#include "runner/GuidCheck.h"
 #include "runner/Preparation.h"
 #include "script/Idioma.h"
 #include "script/Scripts.h"
@@ -75,23 +77,20 @@ std::optional<Options> parseOptions(const QStringList& args, QString& error) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         if (a == QStringLiteral("--dbms") || a == QStringLiteral("--oracle-version")) {
-            if (i + 1 >= args.size()) {
-                error = a + QStringLiteral(" needs a value");
-                return std::nullopt;
-            }
-            const QString value = args.at(++i);
+            const std::optional<QString> value = switchValue(args, i, error);
+            if (!value) return std::nullopt;
             if (a == QStringLiteral("--dbms")) {
-                const auto kind = kindNamed(value);
+                const auto kind = kindNamed(*value);
                 if (!kind) {
-                    error = QStringLiteral("unknown database system '%1'").arg(value);
+                    error = QStringLiteral("unknown database system '%1'").arg(*value);
                     return std::nullopt;
                 }
                 o.kind = *kind;
             } else {
                 bool ok = false;
-                o.oracleVersion = value.toDouble(&ok);
+                o.oracleVersion = value->toDouble(&ok);
                 if (!ok) {
-                    error = QStringLiteral("'%1' is not a version number").arg(value);
+                    error = QStringLiteral("'%1' is not a version number").arg(*value);
                     return std::nullopt;
                 }
             }
@@ -109,12 +108,6 @@ std::optional<Options> parseOptions(const QStringList& args, QString& error) {
         return std::nullopt;
     }
     return o;
-}
-
-std::optional<QStringList> readScript(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return splitListText(QString::fromUtf8(f.readAll()));
 }
 
 // The line that stands for what execution does with the translated statement.
@@ -171,6 +164,8 @@ int dryRun(const Options& o, const QStringList& lines) {
     ctx.bPvTiraTry = frm.bPvTiraTry;
     ctx.idioma = Idioma;
 
+    for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
+        printError(QStringLiteral("warning: ") + guidWarningText(warning));
     for (int index = 0; index < lines.size(); ++index) {
         const int firstLine = index + 1;
         try {
@@ -204,13 +199,13 @@ int runTranslate(const QStringList& args) {
         std::fprintf(stderr, "%s", kUsage);
         return kUsageError;
     }
-    const auto lines =
-        options->file.isEmpty() ? std::optional(montaStringComandos()) : readScript(options->file);
-    if (!lines) {
-        printError(QStringLiteral("cannot read '%1'").arg(options->file));
-        return kCannotRead;
+    if (options->file.isEmpty()) return dryRun(*options, montaStringComandos());
+    const ScriptFile script = readScriptFile(options->file);
+    if (script.problem != ScriptFile::Problem::None) {
+        printError(script.message);
+        return script.problem == ScriptFile::Problem::Unreadable ? kCannotRead : kUsageError;
     }
-    return dryRun(*options, *lines);
+    return dryRun(*options, script.lines);
 }
 
 const RegisterCommand registration("translate",

@@ -1,0 +1,103 @@
+#include "cli/ScriptFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include "core/Text.h"
+
+namespace qv::cli {
+
+namespace {
+
+// 1-based line of the byte at `offset`, with the breaks the command list is cut at: CR LF,
+// lone CR and lone LF are one break each.
+int lineOfByte(const QByteArray& bytes, qsizetype offset) {
+    int line = 1;
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (bytes.at(i) == '\r') {
+            ++line;
+            if (i + 1 < offset && bytes.at(i + 1) == '\n') ++i;
+        } else if (bytes.at(i) == '\n') {
+            ++line;
+        }
+    }
+    return line;
+}
+
+// Whether zero bytes on one side of the code units look like UTF-16 text: a script in a Latin
+// alphabet has one in nearly every unit, and next to none on the other side.
+bool looksLikeUtf16(qsizetype zerosOnThisSide, qsizetype zerosOnTheOther, qsizetype units) {
+    return zerosOnThisSide >= 2 && zerosOnThisSide * 2 >= units &&
+           zerosOnTheOther * 4 <= zerosOnThisSide;
+}
+
+// "little-endian" or "big-endian" when the bytes are UTF-16 text, with or without its byte
+// order mark; empty otherwise.
+QString utf16ByteOrder(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE")) return QStringLiteral("little-endian");
+    if (bytes.startsWith("\xFE\xFF")) return QStringLiteral("big-endian");
+    qsizetype zerosAtEven = 0, zerosAtOdd = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes.at(i) == '\0') ++(i % 2 ? zerosAtOdd : zerosAtEven);
+    const qsizetype units = bytes.size() / 2;
+    if (looksLikeUtf16(zerosAtOdd, zerosAtEven, units)) return QStringLiteral("little-endian");
+    if (looksLikeUtf16(zerosAtEven, zerosAtOdd, units)) return QStringLiteral("big-endian");
+    return {};
+}
+
+// Where the first byte sequence that is not UTF-8 begins, as a line. A line break never
+// stands inside a UTF-8 sequence, so each line can be checked on its own.
+int firstLineNotUtf8(const QByteArray& bytes) {
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes.at(end) != '\r' && bytes.at(end) != '\n') ++end;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString ignored = utf8(QByteArrayView(bytes).sliced(start, end - start));
+        if (utf8.hasError()) return lineOfByte(bytes, start);
+        start = end + 1;
+    }
+    return lineOfByte(bytes, bytes.size());
+}
+
+ScriptFile refused(const QString& message) {
+    ScriptFile file;
+    file.problem = ScriptFile::Problem::NotUtf8Text;
+    file.message = message;
+    return file;
+}
+
+}  // namespace
+
+ScriptFile readScriptFile(const QString& path) {
+    const QString name = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ScriptFile unreadable;
+        unreadable.problem = ScriptFile::Problem::Unreadable;
+        unreadable.message = QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
+        return unreadable;
+    }
+    const QByteArray bytes = file.readAll();
+    if (const QString order = utf16ByteOrder(bytes); !order.isEmpty())
+        return refused(QStringLiteral("%1 is UTF-16 text (%2), as Windows Notepad saves "
+                                      "\"Unicode\"; save the script as UTF-8")
+                           .arg(name, order));
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        return refused(QStringLiteral("%1: line %2 holds a NUL byte; a script is text, and "
+                                      "everything after it would be left out")
+                           .arg(name)
+                           .arg(lineOfByte(bytes, nul)));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return refused(QStringLiteral("%1: line %2 is not UTF-8 text; save the script as UTF-8")
+                           .arg(name)
+                           .arg(firstLineNotUtf8(bytes)));
+    ScriptFile script;
+    script.lines = splitListText(text);
+    return script;
+}
+
+}  // namespace qv::cli
