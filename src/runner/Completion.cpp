@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "app/state/Principal.h"
-#include "runner/Messages.h"
+#include "runner/LimitTransaction.h"
 #include "runner/Reconnect.h"
 #include "runner/RunState.h"
 
@@ -11,26 +11,10 @@ namespace qv {
 
 namespace {
 
-void settleLimit(Principal& frm, RunState& run) {
-    if (run.LimiteRegistros <= 0) return;
-    if (!frm.SQLConnection.inTransaction()) {
-        run.ArquivoLog.writeLine(implicitCommitLine());
-        return;
-    }
-    const db::Transaction t = run.TransacaoLimite.value_or(db::Transaction{});
-    if (run.RegistrosAfetados > run.LimiteRegistros) {
-        frm.SQLConnection.rollback(t);
-        run.TransacaoLimite.reset();
-        run.ArquivoLog.writeLine(limitExceededLine(run.LimiteRegistros, run.RegistrosAfetados));
-    } else {
-        frm.SQLConnection.commit(t);
-        run.TransacaoLimite.reset();
-    }
-}
-
-void reconnect(Principal& frm) {
+void reconnect(Principal& frm, RunState& run) {
     if (frm.BancoDados != bdInterbase && frm.BancoDados != bdDB2) return;
-    reconnectDuringRun(frm);
+    // The limit is settled by now; a refusal here ends the run like any failed commit.
+    if (const auto refused = reconnectDuringRun(frm, run)) throw db::DbError(*refused);
 }
 
 void recompileOracleTriggers(Principal& frm) {
@@ -66,7 +50,7 @@ QString invalidTriggersSql() {
 
 void completeRun(Principal& frm, RunState& run) {
     settleLimit(frm, run);
-    reconnect(frm);
+    reconnect(frm, run);
     recompileOracleTriggers(frm);
     frm.ui().clearStatement();
     frm.ui().setBusyCursor(false);

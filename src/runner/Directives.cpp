@@ -2,6 +2,7 @@
 
 #include "app/state/Principal.h"
 #include "core/Text.h"
+#include "runner/LimitTransaction.h"
 #include "runner/Messages.h"
 #include "runner/RunState.h"
 
@@ -14,12 +15,6 @@ bool checkVersion(Principal& frm, const QString& expected) {
     frm.ui().showMessage(
         formatMessage(frm.sPvMsgVersaoIncorreta, {frm.VersaoBancoAtual, expected}));
     return false;
-}
-
-void beginLimit(Principal& frm, RunState& run, const QString& value) {
-    if (const auto limit = tryToInt(value)) run.LimiteRegistros = *limit;
-    if (run.LimiteRegistros <= 0) return;
-    run.TransacaoLimite = frm.SQLConnection.startTransaction();
 }
 
 bool askTestVersion(Principal& frm, const QString& version) {

@@ -7,20 +7,35 @@
 #include "runner/Completion.h"
 #include "runner/Directives.h"
 #include "runner/Execution.h"
+#include "runner/LimitTransaction.h"
 #include "runner/Messages.h"
 #include "runner/Preparation.h"
-#include "runner/Reconnect.h"
 #include "runner/RunState.h"
 
 namespace qv {
 
 namespace {
 
-enum class RunEnd { Completed, StoppedEarly };
+enum class RunEnd { Completed, StoppedEarly, Interrupted };
+
+// The run's own file: the log of a run started in the same millisecond is never replaced; the
+// next millisecond's name is taken instead, and the end message names it.
+void createLog(Principal& frm, RunState& run, const RunEnvironment& env) {
+    for (;;) {
+        run.CaminhoLog = logPath(frm.iPvIdioma, frm.sPvNomeLog, env.executablePath);
+        if (run.ArquivoLog.create(run.CaminhoLog)) return;
+        const QString next = nextLogFileName(frm.sPvNomeLog);
+        if (next.isEmpty())
+            throw LogError(QStringLiteral("%1: the file exists already")
+                               .arg(QFileInfo(run.CaminhoLog).absoluteFilePath()));
+        if (frm.sPvMsgFinalizado.endsWith(frm.sPvNomeLog))
+            frm.sPvMsgFinalizado = frm.sPvMsgFinalizado.chopped(frm.sPvNomeLog.size()) + next;
+        frm.sPvNomeLog = next;
+    }
+}
 
 void startLog(Principal& frm, RunState& run, const RunEnvironment& env) {
-    run.CaminhoLog = logPath(frm.iPvIdioma, frm.sPvNomeLog, env.executablePath);
-    run.ArquivoLog.create(run.CaminhoLog);
+    createLog(frm, run, env);
     run.ArquivoLog.writeLine(frm.sPvMsgBase + QStringLiteral(": ") + frm.BaseDados +
                              QLatin1Char(' ') + frm.sPvMsgData + QStringLiteral(": ") +
                              formatLocalDateTime(env.now(), env.formats) +
@@ -43,11 +58,11 @@ void translateAndExecute(Principal& frm, RunState& run, const RunEnvironment& en
     executeStatement(frm, run, env);
 }
 
-void periodicReconnects(Principal& frm, const RunState& run) {
-    if (run.ContaComandos % 1000 == 0 && frm.BancoDados == bdDB2) reconnectDuringRun(frm);
+void periodicReconnects(Principal& frm, RunState& run) {
+    if (run.ContaComandos % 1000 == 0 && frm.BancoDados == bdDB2) reconnectForStatement(frm, run);
     if (frm.ContaIndicesDB2 > 10) {
         frm.ContaIndicesDB2 = 0;
-        if (frm.BancoDados == bdDB2) reconnectDuringRun(frm);
+        if (frm.BancoDados == bdDB2) reconnectForStatement(frm, run);
     }
 }
 
@@ -93,15 +108,27 @@ bool processStatement(Principal& frm, RunState& run, const RunEnvironment& env) 
 }
 
 void stopEarly(Principal& frm, RunState& run) {
+    // What ran before the stop stays executed, where a later close would roll it back.
+    settleLimit(frm, run);
+    run.ArquivoLog.close();
+    frm.ui().setBusyCursor(false);
+}
+
+void stopInterrupted(Principal& frm, RunState& run) {
+    if (limitTransactionOpen(frm, run)) rollBackLimit(frm, run);
+    tellLimitRollback(frm, run);
+    run.ArquivoLog.writeLine(msgExecucaoInterrompida(frm.iPvIdioma));
     run.ArquivoLog.close();
     frm.ui().setBusyCursor(false);
 }
 
 // An error ends the run: nothing is left half-done before it reaches the caller.
 void tidyAfterError(Principal& frm, RunState& run, const QString& message) {
+    if (limitTransactionOpen(frm, run)) rollBackLimit(frm, run);
     if (run.ArquivoLog.isOpen()) {
         try {
             run.ArquivoLog.writeLine(frm.sPvMsgErro + QStringLiteral("  ") + message);
+            tellLimitRollback(frm, run);
         } catch (const std::exception&) {
         }
         try {
@@ -110,12 +137,6 @@ void tidyAfterError(Principal& frm, RunState& run, const QString& message) {
         }
     }
     frm.ui().setBusyCursor(false);
-    if (run.TransacaoLimite && frm.SQLConnection.inTransaction()) {
-        try {
-            frm.SQLConnection.rollback(*run.TransacaoLimite);
-        } catch (const std::exception&) {
-        }
-    }
 }
 
 RunEnd run(Principal& frm, RunState& run, const RunEnvironment& env) {
@@ -123,7 +144,12 @@ RunEnd run(Principal& frm, RunState& run, const RunEnvironment& env) {
     run.TotalLinhas = int(frm.StringComandos.size());
     try {
         startLog(frm, run, env);
-        while (run.LinhaAtual < frm.StringComandos.size()) {
+        for (;;) {
+            if (env.interrupted()) {
+                stopInterrupted(frm, run);
+                return RunEnd::Interrupted;
+            }
+            if (run.LinhaAtual >= frm.StringComandos.size()) break;
             if (!processStatement(frm, run, env)) {
                 stopEarly(frm, run);
                 return RunEnd::StoppedEarly;
@@ -138,11 +164,25 @@ RunEnd run(Principal& frm, RunState& run, const RunEnvironment& env) {
     }
 }
 
+RunOutcome outcomeOf(RunEnd end, const RunState& state) {
+    switch (end) {
+        case RunEnd::StoppedEarly:
+            return RunOutcome::StoppedEarly;
+        case RunEnd::Interrupted:
+            return RunOutcome::Interrupted;
+        case RunEnd::Completed:
+            break;
+    }
+    return state.ArquivoLog.linesWritten() > 1 ? RunOutcome::CompletedWithFailures
+                                               : RunOutcome::Completed;
+}
+
 }  // namespace
 
-void ExecutaScript(Principal& frm, const RunEnvironment& env) {
+RunOutcome ExecutaScript(Principal& frm, const RunEnvironment& env) {
     RunState state;
-    run(frm, state, env);
+    const RunEnd end = run(frm, state, env);
+    return outcomeOf(end, state);
 }
 
 RunReport runScript(Principal& frm, const RunEnvironment& env) {
@@ -150,9 +190,7 @@ RunReport runScript(Principal& frm, const RunEnvironment& env) {
     RunReport report;
     try {
         const RunEnd end = run(frm, state, env);
-        report.outcome = end == RunEnd::StoppedEarly           ? RunOutcome::StoppedEarly
-                         : state.ArquivoLog.linesWritten() > 1 ? RunOutcome::CompletedWithFailures
-                                                               : RunOutcome::Completed;
+        report.outcome = outcomeOf(end, state);
     } catch (const std::exception& e) {
         report.outcome = RunOutcome::Error;
         report.error = state.MensagemErro.isEmpty() ? errorMessage(e) : state.MensagemErro;

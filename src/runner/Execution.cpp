@@ -5,6 +5,7 @@
 #include "app/state/Principal.h"
 #include "core/Text.h"
 #include "runner/Ledger.h"
+#include "runner/LimitTransaction.h"
 #include "runner/Messages.h"
 #include "runner/Preparation.h"
 #include "runner/Reconnect.h"
@@ -28,7 +29,7 @@ bool runByKind(Principal& frm, RunState& run, const RunEnvironment& env) {
             env.pause(kPauseMilliseconds);
             return false;
         case StatementKind::Reconnect:
-            reconnectDuringRun(frm);
+            reconnectForStatement(frm, run);
             return false;
         case StatementKind::WithheldDirective:
             return false;
@@ -53,17 +54,21 @@ bool runByKind(Principal& frm, RunState& run, const RunEnvironment& env) {
     return false;
 }
 
-void reportFailure(Principal& frm, RunState& run, const QString& message) {
-    if (!frm.MostraErro) return;
-    QString prefix;
-    if (!run.GuidComando.isEmpty()) {
-        // Recorded by an earlier run: the failure is expected and left out of the log.
-        if (!ConsultaGuidExecutado(frm, run.GuidComando).isEmpty()) return;
-        prefix = QStringLiteral(" GUID: ") + run.GuidComando + QStringLiteral(" - ");
-    }
+void writeStatementError(Principal& frm, RunState& run, const QString& message) {
+    const QString prefix = run.GuidComando.isEmpty() ? QString()
+                                                     : QStringLiteral(" GUID: ") + run.GuidComando +
+                                                           QStringLiteral(" - ");
     run.ArquivoLog.writeLine(prefix + frm.sPvMsgComando + QLatin1Char(' ') + frm.SQL.commandText() +
                              QStringLiteral("  ") + frm.sPvMsgErro + QStringLiteral("  ") +
                              message);
+}
+
+void reportFailure(Principal& frm, RunState& run, const QString& message) {
+    if (!frm.MostraErro) return;
+    // Recorded by an earlier run: the failure is expected and left out of the log.
+    if (!run.GuidComando.isEmpty() && !ConsultaGuidExecutado(frm, run.GuidComando).isEmpty())
+        return;
+    writeStatementError(frm, run, message);
 }
 
 void executeAndRecord(Principal& frm, RunState& run, const RunEnvironment& env) {
@@ -76,6 +81,7 @@ void executeAndRecord(Principal& frm, RunState& run, const RunEnvironment& env) 
         failure = errorMessage(e);
     }
     reportFailure(frm, run, failure);
+    tellLimitRollback(frm, run);  // a refused commit before a reopen that failed
 }
 
 // Runs a follow-up through SQL; the error's message when it failed.
@@ -108,7 +114,7 @@ void changeNullability(Principal& frm, RunState& run) {
 }
 
 void reorganiseTable(Principal& frm, RunState& run) {
-    reconnectDuringRun(frm);
+    reconnectForStatement(frm, run);
     const auto failure = runFollowUp(frm, reorgSql(run.traducao.TabelaReorg));
     if (failure) writeFollowUpError(frm, run, QStringLiteral("  "), *failure);
 }
@@ -138,6 +144,14 @@ QString reorgSql(const QString& tabela) {
 
 bool refusesCatalogUpdate(const QString& message) {
     return message.contains(QStringLiteral("not allowed for system table"), Qt::CaseInsensitive);
+}
+
+void reconnectForStatement(Principal& frm, RunState& run) {
+    const auto refused = reconnectDuringRun(frm, run);
+    if (!refused) return;
+    // Not a failure of this statement alone: told whether or not it is tolerated.
+    writeStatementError(frm, run, *refused);
+    tellLimitRollback(frm, run);
 }
 
 void executeStatement(Principal& frm, RunState& run, const RunEnvironment& env) {

@@ -20,6 +20,11 @@ class RoutineError : public std::runtime_error {
 
 void executeStatement(Principal& frm, RunState& run, const RunEnvironment& env);
 
+// A reconnect that the current statement asked for ("FECHA;", a reorganisation, DB2's periodic
+// ones). A refused commit of the limit transaction is told on that statement, followed by the
+// rollback line; the run goes on without a limit transaction.
+void reconnectForStatement(Principal& frm, RunState& run);
+
 // The catalogue update that changes a column's nullability on InterBase/Firebird.
 QString nullFlagUpdateSql(bool permiteNulo, const QString& coluna, const QString& tabela);
 // Its equivalent for servers that refuse updates of their system tables.

@@ -82,6 +82,19 @@ QString implicitCommitLine() {
         "rollback da transação, pois o commit foi realizado de forma implícita.");
 }
 
+QString limitRollbackLine(int idioma, qint64 limit) {
+    return (idioma == 2 ? QStringLiteral("Se realizó el rollback de los comandos ejecutados desde "
+                                         "MAXIMOREGISTROS=%1.")
+                        : QStringLiteral("Foi realizado o rollback dos comandos executados desde "
+                                         "MAXIMOREGISTROS=%1."))
+        .arg(limit);
+}
+
+QString msgExecucaoInterrompida(int idioma) {
+    return idioma == 2 ? QStringLiteral("Ejecución interrumpida por el usuario.")
+                       : QStringLiteral("Execução interrompida pelo usuário.");
+}
+
 QString formatMessage(const QString& format, const QStringList& args) {
     QString out;
     qsizetype next = 0;

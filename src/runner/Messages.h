@@ -22,6 +22,11 @@ QString msgErroExecucao(int idioma, const std::exception& e, int linha);
 // Limit lines: Portuguese whatever the interface language.
 QString limitExceededLine(qint64 limit, qint64 affected);
 QString implicitCommitLine();
+// The limit transaction was rolled back for another reason than the limit (a failure, an
+// interruption); in the interface language.
+QString limitRollbackLine(int idioma, qint64 limit);
+// The last line of a run that the user interrupted.
+QString msgExecucaoInterrompida(int idioma);
 
 // Fills each "%s" of `format` with the next argument, left to right; a "%s" without an
 // argument stays as it is.

@@ -1,13 +1,23 @@
 #include "runner/Reconnect.h"
 
 #include "app/state/Principal.h"
+#include "runner/LimitTransaction.h"
+#include "runner/RunState.h"
 
 namespace qv {
 
-void reconnectDuringRun(Principal& frm) {
-    while (frm.SQLConnection.inTransaction()) frm.SQLConnection.commit(db::Transaction{});
+std::optional<QString> reconnectDuringRun(Principal& frm, RunState& run) {
+    std::optional<QString> refused;
+    if (frm.SQLConnection.inTransaction()) {
+        try {
+            commitLimit(frm, run);
+        } catch (const std::exception& e) {
+            refused = errorMessage(e);
+        }
+    }
     frm.SQLConnection.close();
     frm.SQLConnection.open();
+    return refused;
 }
 
 }  // namespace qv

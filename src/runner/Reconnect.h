@@ -1,12 +1,18 @@
 #pragma once
 // Closing and opening the connection during a run.
 
+#include <QString>
+#include <optional>
+
 namespace qv {
 
 class Principal;
+struct RunState;
 
-// Commits what the run holds open first: the log then rightly says that the limit's
-// transaction was committed implicitly, where a close would roll it back on our drivers.
-void reconnectDuringRun(Principal& frm);
+// Commits the limit transaction first, where a close would roll it back on our drivers; the log
+// then rightly says that it was committed implicitly. When that commit is refused the
+// transaction is rolled back, the reconnect still happens, and the refusal's message is
+// returned for the caller to tell.
+std::optional<QString> reconnectDuringRun(Principal& frm, RunState& run);
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // The run log: one text file per run, in the workstation's code page, CR LF line ends. Every
 // failing operation throws LogError at once, so a log that cannot be written ends the run.
 
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <stdexcept>
@@ -25,8 +26,9 @@ class RunLog {
     RunLog(const RunLog&) = delete;
     RunLog& operator=(const RunLog&) = delete;
 
-    // Empty file, replacing one of the same name.
-    void create(const QString& path);
+    // A new, empty file; false when one of that name exists (another run's log, never
+    // replaced).
+    [[nodiscard]] bool create(const QString& path);
     void writeLine(const QString& line);
     void close();
 
@@ -39,6 +41,12 @@ class RunLog {
     QString path_;
     int lines_ = 0;
 };
+
+// "LogExecucao_" + the local time as yyyymmddHHnnsszzz + ".txt".
+QString logFileName(const QDateTime& when);
+// The name of the millisecond after `name`'s, for a name taken already; empty when `name` is
+// not a log name.
+QString nextLogFileName(const QString& name);
 
 // Spanish keeps the log beside the executable; other languages use the working folder.
 QString logPath(int idioma, const QString& fileName, const QString& executablePath);

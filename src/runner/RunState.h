@@ -11,6 +11,10 @@
 
 namespace qv {
 
+// A limit transaction rolled back other than by the limit check: completion has nothing left to
+// settle, and the log is still to say so (Untold) or has said it (Told).
+enum class LimitRollback { None, Untold, Told };
+
 struct RunState {
     int LinhaAtual = 0;
     int InicioComando = 0;  // first line of the statement being processed, for error messages
@@ -20,6 +24,7 @@ struct RunState {
     int LimiteRegistros = 0;
     qint64 RegistrosAfetados = 0;  // wide: a long script must not wrap the count
     std::optional<db::Transaction> TransacaoLimite;
+    LimitRollback limitRollback = LimitRollback::None;
     RunLog ArquivoLog;
     QString CaminhoLog;
     QString GuidComando;

@@ -1,7 +1,10 @@
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
+#include <algorithm>
 
 #include "app/state/Principal.h"
+#include "core/Interruption.h"
 #include "db/DataServidor.h"
 #include "dialect/TraduzComando.h"
 #include "runner/ExecutaScript.h"
@@ -9,21 +12,34 @@
 
 namespace qv {
 
+namespace {
+
+// In short steps, so that an interruption does not wait for the end of a pause.
+void pauseUnlessInterrupted(int milliseconds) {
+    constexpr qint64 kStep = 50;
+    const QDeadlineTimer deadline(milliseconds);
+    while (!interruptionRequested() && !deadline.hasExpired())
+        QThread::msleep(static_cast<unsigned long>(std::min(kStep, deadline.remainingTime())));
+}
+
+}  // namespace
+
 RunEnvironment RunEnvironment::system() {
     RunEnvironment env;
     env.now = [] { return QDateTime::currentDateTime(); };
-    env.pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    env.pause = pauseUnlessInterrupted;
     env.executablePath = QCoreApplication::applicationFilePath();
     env.formats = LocalFormats::system();
     env.serverDate = [](Principal& frm) { return DataServidor(frm); };
     env.translate = [](Principal& frm, const QString& comando, Traducao& t) {
         TraduzComando(frm, comando, t);
     };
+    env.interrupted = interruptionRequested;
     return env;
 }
 
-void ExecutaScript(Principal& frm) {
-    ExecutaScript(frm, RunEnvironment::system());
+RunOutcome ExecutaScript(Principal& frm) {
+    return ExecutaScript(frm, RunEnvironment::system());
 }
 
 }  // namespace qv

@@ -12,6 +12,7 @@ add_library(qv_runner_core STATIC
   Directives.h Directives.cpp
   Execution.h Execution.cpp
   Reconnect.h Reconnect.cpp
+  LimitTransaction.h LimitTransaction.cpp
   Completion.h Completion.cpp
   ExecutaScript.h ExecutaScript.cpp)
 target_link_libraries(qv_runner_core PUBLIC qv_syntax qv_state PRIVATE PkgConfig::SODIUM)

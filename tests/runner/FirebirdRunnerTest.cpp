@@ -1,9 +1,13 @@
 // Runs on a real embedded Firebird database, translated by the real dialect rules.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
+#include <thread>
 
 #include "common/QtPrinters.h"
+#include "core/Interruption.h"
 #include "db/QtBackend.h"
 #include "db/firebird/CreateDatabase.h"
 #include "dialect/TraduzComando.h"
@@ -198,6 +202,58 @@ TEST_F(FirebirdRunner, LimitOnAConnectionClosedByFechaCommitsImplicitly) {
                           "implícita."});
 }
 
+// Firebird checks a primary key over duplicate values only when the transaction commits.
+TEST_F(FirebirdRunner, PrimaryKeyRefusedAtCommitRollsBackEverythingSinceTheLimitAndSaysSo) {
+    const QString rollback =
+        "Foi realizado o rollback dos comandos executados desde MAXIMOREGISTROS=500.";
+    const QStringList sinceTheLimit = {
+        "MAXIMOREGISTROS=500;", "{GUID_D1}insert into ABC_DUP VALUES (2);",
+        "{GUID_D2}ALTER TABLE ABC_DUP ADD CONSTRAINT ABC_DUP_PK PRIMARY KEY (N);"};
+    for (bool fecha : {true, false}) {
+        SCOPED_TRACE(fecha ? "FECHA" : "end of the run");
+        db.exec({"RECREATE TABLE ABC_DUP (N INTEGER NOT NULL)", "INSERT INTO ABC_DUP VALUES (1)",
+                 "INSERT INTO ABC_DUP VALUES (1)", "DELETE FROM GER_SQL_EXECUTADO"});
+        FirebirdRun r(db.path());
+        const QStringList after = {"FECHA;", "{GUID_D3}insert into ABC_DUP VALUES (3);"};
+        const RunReport rep = r.run(fecha ? sinceTheLimit + after : sinceTheLimit);
+        const QStringList log = r.failures();
+        ASSERT_EQ(log.size(), 2) << log.join("\n").toStdString();
+        EXPECT_TRUE(log.first().contains("PRIMARY or UNIQUE KEY")) << log.first().toStdString();
+        EXPECT_EQ(log.last(), rollback);
+        if (fecha) {
+            // Told on FECHA; the run went on, and what followed committed on its own.
+            EXPECT_EQ(rep.outcome, RunOutcome::CompletedWithFailures);
+            EXPECT_TRUE(log.first().startsWith("Comando: FECHA;  Erro:  "));
+            EXPECT_EQ(db.rows("SELECT N FROM ABC_DUP ORDER BY N"),
+                      (QList<QVariantList>{{1}, {1}, {3}}));
+            EXPECT_EQ(ledgerGuids(db), QStringList{"D3"});
+        } else {
+            EXPECT_EQ(rep.outcome, RunOutcome::Error);
+            EXPECT_EQ(log.first(), "Erro:  " + rep.error);
+            EXPECT_EQ(db.rows("SELECT N FROM ABC_DUP ORDER BY N"), (QList<QVariantList>{{1}, {1}}));
+            EXPECT_TRUE(ledgerGuids(db).isEmpty());
+        }
+    }
+}
+
+TEST_F(FirebirdRunner, InterruptionRollsBackTheLimitTransaction) {
+    db.exec("CREATE TABLE ABC_ALVO (N INTEGER)");
+    FirebirdRun r(db.path());
+    bool requested = false;
+    r.te.env.pause = [&](int) { requested = true; };
+    r.te.env.interrupted = [&] { return requested; };
+    const RunReport rep =
+        r.run({"MAXIMOREGISTROS=500;", "{GUID_I1}insert into ABC_ALVO VALUES (1);", "ESPERA;",
+               "insert into ABC_ALVO VALUES (2);"});
+    EXPECT_EQ(rep.outcome, RunOutcome::Interrupted);
+    EXPECT_EQ(
+        r.failures(),
+        (QStringList{"Foi realizado o rollback dos comandos executados desde MAXIMOREGISTROS=500.",
+                     "Execução interrompida pelo usuário."}));
+    EXPECT_TRUE(db.rows("SELECT N FROM ABC_ALVO").isEmpty());
+    EXPECT_TRUE(ledgerGuids(db).isEmpty());
+}
+
 TEST_F(FirebirdRunner, StoredProcedureCreatedAsABlockAndCalled) {
     db.exec("CREATE TABLE ABC_ITEM (CODIGO INTEGER)");
     FirebirdRun r(db.path());
@@ -279,4 +335,21 @@ TEST(FirebirdServerFault, ServerStoppedMidRunEndsWithAClearErrorAndAnHonestLedge
         const int n = row.value(0).toString().trimmed().mid(1).toInt();
         EXPECT_TRUE(present.contains(n)) << "ledger row F" << n << " without its row";
     }
+}
+
+// The system environment answers the process-wide request, and its pause does not outlast one.
+TEST(RunnerSystemEnvironment, PauseEndsOnAnInterruptionRequest) {
+    const RunEnvironment env = RunEnvironment::system();
+    EXPECT_FALSE(env.interrupted());
+    std::thread signal([] {
+        QThread::msleep(100);
+        requestInterruption();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    env.pause(60000);
+    signal.join();
+    EXPECT_TRUE(env.interrupted());
+    EXPECT_LT(clock.elapsed(), 30000);
+    clearInterruption();
 }

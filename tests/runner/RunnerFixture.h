@@ -91,6 +91,15 @@ inline QStringList readLog(const QString& path) {
     return text.split(QStringLiteral("\r\n"));
 }
 
+// Row counts by statement text: "UPDATE ... ;" reports what the table says.
+inline void reportRows(db::ScriptedServer& server, QHash<QString, qint64> rows) {
+    server.handler = [rows](const QString& sql, const db::Params&, db::ResultSet& out) {
+        if (!rows.contains(sql)) return false;
+        out.rowsAffected = rows.value(sql);
+        return true;
+    };
+}
+
 // The environment of a test run: nothing here reads the real clock or sleeps.
 struct TestEnvironment {
     RunEnvironment env;
@@ -109,10 +118,40 @@ struct TestEnvironment {
     }
 };
 
+// A scripted server whose commits may be refused, as Firebird refuses a commit whose deferred
+// checks fail (a primary key over duplicate values): the transaction is rolled back and gone.
+class RefusingFactory : public db::ScriptedFactory {
+  public:
+    QString commitRefusal;             // empty: commits succeed
+    std::function<void()> onRollback;  // sees the moment of a rollback
+
+    std::unique_ptr<db::Backend> create(const db::DriverProfile&) override {
+        return std::make_unique<Backend>(serverPtr(), *this);
+    }
+
+  private:
+    class Backend : public db::ScriptedBackend {
+      public:
+        Backend(std::shared_ptr<db::ScriptedServer> server, const RefusingFactory& owner)
+            : ScriptedBackend(std::move(server)), owner_(owner) {}
+        void commit() override {
+            ScriptedBackend::commit();
+            if (!owner_.commitRefusal.isEmpty()) throw db::DbError(owner_.commitRefusal);
+        }
+        void rollback() override {
+            if (owner_.onRollback) owner_.onRollback();
+            ScriptedBackend::rollback();
+        }
+
+      private:
+        const RefusingFactory& owner_;
+    };
+};
+
 class ScriptedRun {
   public:
     explicit ScriptedRun(int bancoDados)
-        : factory(std::make_shared<db::ScriptedFactory>()),
+        : factory(std::make_shared<RefusingFactory>()),
           frm(factory, ui),
           te(dir.path() + "/bin/quorvane") {
         previousDir = QDir::currentPath();
@@ -164,7 +203,7 @@ class ScriptedRun {
     int opens() const { return factory->server().count(db::ScriptedEvent::Kind::Open); }
 
     QTemporaryDir dir;
-    std::shared_ptr<db::ScriptedFactory> factory;
+    std::shared_ptr<RefusingFactory> factory;
     RecordingUi ui;
     Principal frm;
     TestEnvironment te;

@@ -16,15 +16,6 @@ namespace {
 const QString kHeader =
     QStringLiteral("Base: C:\\DADOS\\BASE.FDB Data: 05/03/2024 14:07:09 Script: ");
 
-// Row counts by statement text: "UPDATE ... ;" reports what the table says.
-void reportRows(db::ScriptedServer& server, QHash<QString, qint64> rows) {
-    server.handler = [rows](const QString& sql, const db::Params&, db::ResultSet& out) {
-        if (!rows.contains(sql)) return false;
-        out.rowsAffected = rows.value(sql);
-        return true;
-    };
-}
-
 }  // namespace
 
 TEST(RunLogFile, HeaderLabelsCrLfAndLocationPerLanguage) {
@@ -221,13 +212,6 @@ TEST(Runner, LimitOnAConnectionClosedByFechaWritesTheImplicitCommitLine) {
                           "implícita."});
 }
 
-TEST(Runner, EachPositiveLimitBeginsAFurtherTransactionAndTheLastIsSettled) {
-    ScriptedRun r(bdSQLServer);
-    r.run({"MAXIMOREGISTROS=5;", "MAXIMOREGISTROS=7;"});
-    EXPECT_EQ(r.server().count(Kind::Begin), 2);
-    EXPECT_EQ(r.server().count(Kind::Commit), 1);
-}
-
 TEST(Runner, InvalidOrNonPositiveLimitBeginsNothing) {
     ScriptedRun r(bdSQLServer);
     r.run({"MAXIMOREGISTROS=abc;", "MAXIMOREGISTROS=-5;", "UPDATE T SET A = 1;"});
@@ -262,8 +246,9 @@ TEST(Runner, VersionMismatchStopsBeforeAnyStatement) {
     EXPECT_EQ(r.log().size(), 1);
     EXPECT_TRUE(r.sent().isEmpty());
     EXPECT_FALSE(r.ui.busy);
-    // An early stop settles nothing and does not reconnect.
-    EXPECT_EQ(r.server().count(Kind::Commit) + r.server().count(Kind::Rollback), 0);
+    // An early stop settles the limit (nothing ran: committed) and does not reconnect.
+    EXPECT_EQ(r.server().count(Kind::Commit), 1);
+    EXPECT_EQ(r.server().count(Kind::Rollback), 0);
     EXPECT_EQ(r.opens(), 0);
 }
 
@@ -308,14 +293,20 @@ TEST(Runner, ExpiryValueThatIsNoDateEndsTheRunWithAnError) {
 
 TEST(Runner, MissingTerminatorEndsTheRunTidily) {
     ScriptedRun r(bdSQLServer);
+    int linesAtRollback = 0;
+    r.factory->onRollback = [&] { linesAtRollback = int(r.log().size()); };
     const RunReport rep =
         r.run({"MAXIMOREGISTROS=5;", "UPDATE T SET A = 1;", "CREATE TABLE T (", "A INT)"});
     EXPECT_EQ(rep.outcome, RunOutcome::Error);
     EXPECT_TRUE(rep.error.contains("3")) << rep.error.toStdString();
-    EXPECT_EQ(r.log().size(), 2);
-    EXPECT_EQ(r.log().last(), "Erro:  " + rep.error);
+    // Rolled back first; the log then tells the error and the rollback.
+    EXPECT_EQ(linesAtRollback, 1);
+    EXPECT_EQ(r.failures(), (QStringList{"Erro:  " + rep.error,
+                                         "Foi realizado o rollback dos comandos executados desde "
+                                         "MAXIMOREGISTROS=5."}));
     EXPECT_FALSE(r.ui.busy);
     EXPECT_EQ(r.server().count(Kind::Rollback), 1);
+    EXPECT_EQ(r.server().count(Kind::Commit), 0);
     EXPECT_TRUE(r.ui.messages.isEmpty());  // no completion
     EXPECT_THROW(ExecutaScript(r.frm, r.te.env), ScriptError);
 }

@@ -19,6 +19,8 @@ RunResult fromOutcome(RunOutcome outcome) {
             return RunResult::CompletedWithFailures;
         case RunOutcome::StoppedEarly:
             return RunResult::StoppedEarly;
+        case RunOutcome::Interrupted:
+            return RunResult::Interrupted;
         case RunOutcome::Error:
             break;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "db/sql/Backend.h"
+#include "runner/RunLog.h"
 
 namespace qv::app {
 
@@ -67,8 +68,7 @@ void sondaIndices(Principal& frm) {
 }  // namespace
 
 QString nomeLog(const QDateTime& when) {
-    return QStringLiteral("LogExecucao_") + when.toString(QStringLiteral("yyyyMMddHHmmsszzz")) +
-           QStringLiteral(".txt");
+    return logFileName(when);
 }
 
 QString confirmacaoVersao212() {

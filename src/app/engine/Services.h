@@ -19,6 +19,7 @@ enum class RunResult {
     CompletedWithFailures,  // the log holds failures
     StoppedEarly,           // the runner stopped at a header directive
     Error,                  // the runner ended with an error
+    Interrupted,            // the user asked the run to stop; it ended quietly
 };
 
 struct RunReport {

@@ -29,6 +29,7 @@ enum ExitCode {
     kStoppedEarly = 2,
     kNoConnectionOrError = 3,
     kUsage = 64,
+    kInterrupted = 130,
 };
 
 const char* const kUsageText =
@@ -60,7 +61,9 @@ const char* const kUsageText =
     "  2  the run stopped early: version mismatch, expired script, a "
     "confirmation answered No\n"
     "  3  no connection, or the run ended with an error\n"
-    "  64 wrong arguments or an unreadable script file";
+    "  64 wrong arguments or an unreadable script file\n"
+    "  130 interrupted (SIGINT, SIGTERM, SIGHUP): the run stopped after the statement "
+    "under way";
 
 struct Options {
     QString dir;
@@ -116,6 +119,8 @@ int exitCodeFor(app::RunResult result) {
         case app::RunResult::Declined:
         case app::RunResult::StoppedEarly:
             return kStoppedEarly;
+        case app::RunResult::Interrupted:
+            return kInterrupted;
         case app::RunResult::NotConnected:
         case app::RunResult::Error:
             break;
