@@ -1,4 +1,5 @@
-qv_add_test(runner_tests SOURCES RunnerFixture.h RunnerTest.cpp RunnerPartsTest.cpp LIBS qv_runner_core)
+qv_add_test(runner_tests SOURCES RunnerFixture.h RunnerTest.cpp RunnerPartsTest.cpp
+            TranslationStepTest.cpp LIBS qv_runner_core)
 
 # Real Firebird: an embedded database, and a loopback server for the fault test.
 if(TARGET qv_test_support AND TARGET qv_runner)
