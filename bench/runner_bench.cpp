@@ -18,7 +18,6 @@
 #include "app/state/Principal.h"
 #include "db/QtBackend.h"
 #include "db/firebird/CreateDatabase.h"
-#include "dialect/TraduzComando.h"
 #include "runner/ExecutaScript.h"
 #include "runner/Ledger.h"
 
@@ -119,9 +118,12 @@ Timing runRunner(const QString& database, const QStringList& script,
     env.executablePath = QCoreApplication::applicationFilePath();
     env.formats = LocalFormats::system();
     env.serverDate = [](Principal&) { return QDateTime(QDate::currentDate(), QTime(0, 0)); };
-    env.translate = [&translated](Principal& f, const QString& comando, Traducao& t) {
-        TraduzComando(f, comando, t);
-        translated.append({t.ComandoTraduzido, !t.NaoExecuta});
+    env.translate = [&translated](const QString& statement,
+                                  const dialect::TranslationTarget& target,
+                                  dialect::Catalog& catalog) {
+        dialect::TranslationResult t = dialect::translateStatement(statement, target, catalog);
+        translated.append({t.text, !t.skipExecution});
+        return t;
     };
 
     const double cpuBefore = cpuSeconds(RUSAGE_SELF);

@@ -8,11 +8,9 @@
 
 #include <QFile>
 #include <QStringList>
-#include <memory>
 
 #include "app/state/Principal.h"
-#include "db/sql/ScriptedBackend.h"
-#include "dialect/TraduzComando.h"
+#include "dialect/TranslateStatement.h"
 #include "runner/Preparation.h"
 #include "script/Scripts.h"
 
@@ -94,44 +92,31 @@ long residentKilobytes() {
 }
 
 // One pass over the script as the runner takes it; the number of statements prepared.
-int prepareAndTranslate(qv::Principal& frm, const QStringList& lines,
+int prepareAndTranslate(const qv::dialect::TranslationTarget& target, const QStringList& lines,
                         const qv::PreparationContext& ctx) {
-    QString coluna, tabela, tabelaReorg, traduzido;
-    bool alteraNulo = false, permiteNulo = false, naoExecuta = false;
+    qv::dialect::EmptyCatalog catalog;
     int statements = 0;
     for (int index = 0; index < lines.size(); ++index) {
         const qv::PreparedStatement st = qv::prepareStatement(lines, index, ctx);
         index = st.lastLine;
         ++statements;
         if (!st.taken()) continue;
-        frm.MostraErro = st.mostraErro;
-        qv::TraduzComando(frm, st.text, coluna, tabela, alteraNulo, permiteNulo, naoExecuta,
-                          tabelaReorg, traduzido);
-        benchmark::DoNotOptimize(traduzido);
-        if (frm.ContaIndicesDB2 > 10) frm.ContaIndicesDB2 = 0;
+        const auto translation = qv::dialect::translateStatement(st.text, target, catalog);
+        benchmark::DoNotOptimize(translation);
     }
     return statements;
 }
 
 void timePasses(benchmark::State& state, const QStringList& lines) {
-    auto factory = std::make_shared<qv::db::ScriptedFactory>();
-    qv::SilentUserInterface ui;
-    qv::Principal frm(factory, ui);
-    frm.BancoDados = int(state.range(0));
-    frm.dPvVersaoOracle = 19.0;
-    frm.SQLConnection.open();
+    const qv::dialect::TranslationTarget target{qv::DatabaseKind(state.range(0)), false};
     qv::PreparationContext ctx;
-    ctx.BancoDados = frm.BancoDados;
-    ctx.dPvVersaoOracle = frm.dPvVersaoOracle;
+    ctx.BancoDados = int(state.range(0));
+    ctx.dPvVersaoOracle = 19.0;
 
-    prepareAndTranslate(frm, lines, ctx);  // warm-up, so that growth below is growth per pass
-    factory->server().events.clear();
+    prepareAndTranslate(target, lines, ctx);  // warm-up, so that growth below is growth per pass
     const long before = residentKilobytes();
     long statements = 0;
-    for (auto _ : state) {
-        statements += prepareAndTranslate(frm, lines, ctx);
-        factory->server().events.clear();  // the scripted server records every look-up
-    }
+    for (auto _ : state) statements += prepareAndTranslate(target, lines, ctx);
     state.counters["statements/s"] =
         benchmark::Counter(double(statements), benchmark::Counter::kIsRate);
     state.counters["statements"] = double(statements) / double(state.iterations());

@@ -5,9 +5,7 @@
 namespace qv {
 
 ConversionError::ConversionError(const QString& text)
-    : std::runtime_error(
-          QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString()),
-      text_(text) {}
+    : Error(QStringLiteral("'%1' is not a valid integer value").arg(text)), text_(text) {}
 
 QString upperAscii(const QString& s) {
     QString out = s;

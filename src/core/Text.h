@@ -5,12 +5,13 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <stdexcept>
+
+#include "core/Error.h"
 
 namespace qv {
 
 // Raised by toInt for text that is not a decimal integer.
-class ConversionError : public std::runtime_error {
+class ConversionError : public Error {
   public:
     explicit ConversionError(const QString& text);
     QString text() const { return text_; }

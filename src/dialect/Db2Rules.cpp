@@ -27,7 +27,7 @@ QString nameBefore(const QString& rest, const QString& keyword) {
 
 QString replaceShortened(Translation& t, const QString& text, const QString& keyword,
                          const QString& oldName) {
-    ++t.frm.ContaIndicesDB2;
+    ++t.result.db2Renames;
     return replaceFirstAfter(text, keyword, oldName, shortenName(oldName), ReplaceCase::Exact);
 }
 
@@ -41,7 +41,7 @@ QString checkNameQuery(const QString& table, const QString& name) {
 // Appends a counter to the first 15 characters until the catalog knows no such check name.
 QString freeCheckName(Translation& t, const QString& table, QString name) {
     int counter = 1;
-    while (openLookUp(t, checkNameQuery(table, name))) {
+    while (lookUp(t, checkNameQuery(table, name))) {
         name = extract(name, 1, 15) + QString::number(counter);
         if (++counter == kLastSuffix) break;
     }
@@ -71,7 +71,7 @@ QString shortenCheckConstraintName(Translation& t, const QString& text) {
     if (!name.isEmpty() && name.at(0) >= u'0' && name.at(0) <= u'9') name[0] = u'A';
     name = freeCheckName(t, table, name);
     const QString out = replaceFirstAfter(text, kConstraint, oldName, name, ReplaceCase::Exact);
-    ++t.frm.ContaIndicesDB2;
+    ++t.result.db2Renames;
     return out;
 }
 
@@ -110,7 +110,7 @@ void markTableForReorganisation(Translation& t, const QString& text) {
         return;
     if (!addsOrDrops(text) && !contains(text, QStringLiteral("MODIFY"))) return;
     const QString rest = replaceFirst(text, QStringLiteral("ALTER TABLE "), QString());
-    t.TabelaReorg = trim(extract(rest, 1, pos(rest, QStringLiteral(" "))));
+    t.result.tableToReorganise = trim(extract(rest, 1, pos(rest, QStringLiteral(" "))));
 }
 
 QString modifyAsAlterColumnDb2(const QString& text) {

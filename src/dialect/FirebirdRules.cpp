@@ -8,12 +8,12 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
-QString nullFlagQuery(const QString& tabela, const QString& coluna) {
+QString nullFlagQuery(const QString& table, const QString& column) {
     return QStringLiteral(
                "SELECT RDB$NULL_FLAG NULL_FLAG  FROM RDB$RELATION_FIELDS  WHERE RDB$RELATION_NAME "
                "= '") +
-           trim(tabela) + QStringLiteral("'") + QStringLiteral(" AND RDB$FIELD_NAME = '") +
-           trim(coluna) + QStringLiteral("' ");
+           trim(table) + QStringLiteral("'") + QStringLiteral(" AND RDB$FIELD_NAME = '") +
+           trim(column) + QStringLiteral("' ");
 }
 
 QString prefixTypeWords(const QString& text) {
@@ -31,30 +31,24 @@ bool namesAType(const QString& text) {
     return containsAny(text, {u"VARCHAR", u"NUMERIC", u"DATE", u"INTEGER", u"SMALLINT"});
 }
 
-// Sets Tabela and Coluna from "ALTER TABLE <table> ALTER <column> ..." or "ALTER (<column> ...".
+// Sets table and column from "ALTER TABLE <table> ALTER <column> ..." or "ALTER (<column> ...".
 void readModifiedColumn(Translation& t, const QString& text) {
     QString rest = replaceFirst(text, QStringLiteral("ALTER TABLE "), QString());
-    t.Tabela = extract(rest, 1, pos(rest, kBlank));
+    t.table = extract(rest, 1, pos(rest, kBlank));
     rest = trim(
-        replaceFirst(replaceFirst(rest, t.Tabela, QString()), QStringLiteral("ALTER "), QString()));
-    t.Coluna = extract(rest, 1, pos(rest, kBlank));
-    t.Coluna = replaceFirst(replaceFirst(t.Coluna, QStringLiteral("("), QString()),
+        replaceFirst(replaceFirst(rest, t.table, QString()), QStringLiteral("ALTER "), QString()));
+    t.column = extract(rest, 1, pos(rest, kBlank));
+    t.column = replaceFirst(replaceFirst(t.column, QStringLiteral("("), QString()),
                             QStringLiteral(")"), QString());
 }
 
 // A nullability change becomes the runner's null-flag update and leaves the statement.
 QString takeNullability(Translation& t, const QString& text) {
-    if (contains(text, QStringLiteral("NOT NULL"))) {
-        t.AlteraNulo = true;
-        t.PermiteNulo = false;
-        return replaceFirst(text, QStringLiteral("NOT NULL"), QString());
-    }
-    if (contains(text, QStringLiteral("NULL"))) {
-        t.AlteraNulo = true;
-        t.PermiteNulo = true;
-        return replaceFirst(text, QStringLiteral("NULL"), QString());
-    }
-    return text;
+    const bool notNull = contains(text, QStringLiteral("NOT NULL"));
+    if (!notNull && !contains(text, QStringLiteral("NULL"))) return text;
+    t.result.nullabilityChange = NullabilityChange{t.table, t.column, !notNull};
+    return replaceFirst(text, notNull ? QStringLiteral("NOT NULL") : QStringLiteral("NULL"),
+                        QString());
 }
 
 }  // namespace
@@ -76,15 +70,15 @@ QString admitNullInCheck(Translation& t, const QString& text) {
 
     const QString doubleClose = QStringLiteral("))");
     const QString rest = replaceFirst(text, QStringLiteral("ALTER TABLE "), QString());
-    t.Tabela = extract(rest, 1, pos(rest, kBlank));
+    t.table = extract(rest, 1, pos(rest, kBlank));
     const QString inner = extract(rest, pos(rest, QStringLiteral("(")) + 1, pos(rest, doubleClose));
     const QString tail = extract(inner, pos(inner, kBlank), pos(inner, doubleClose));
-    t.Coluna = extract(inner, 1, pos(inner, kBlank));
-    const QString candidate = extract(text, 1, pos(text, QStringLiteral("("))) + t.Coluna +
-                              QStringLiteral(" IS NULL OR ") + t.Coluna + tail;
+    t.column = extract(inner, 1, pos(inner, kBlank));
+    const QString candidate = extract(text, 1, pos(text, QStringLiteral("("))) + t.column +
+                              QStringLiteral(" IS NULL OR ") + t.column + tail;
 
-    if (!openLookUp(t, nullFlagQuery(t.Tabela, t.Coluna))) return text;
-    if (t.frm.SQL2.fieldByName(QStringLiteral("NULL_FLAG")).asInteger() == 1) return text;
+    if (!lookUp(t, nullFlagQuery(t.table, t.column))) return text;
+    if (t.catalog.field(QStringLiteral("NULL_FLAG")).asInteger() == 1) return text;
     return candidate;
 }
 
@@ -94,7 +88,7 @@ QString modifyAsAlterType(Translation& t, const QString& text) {
     out = prefixTypeWords(out);
     readModifiedColumn(t, out);
     out = takeNullability(t, out);
-    if (t.AlteraNulo) t.NaoExecuta = !namesAType(out);
+    if (t.result.nullabilityChange) t.result.skipExecution = !namesAType(out);
     return out;
 }
 

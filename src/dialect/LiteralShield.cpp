@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace qv {
+namespace qv::dialect {
 
 namespace {
 
@@ -141,4 +141,4 @@ QString LiteralShield::restore(const QString& text) const {
     return out;
 }
 
-}  // namespace qv
+}  // namespace qv::dialect

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace qv {
+namespace qv::dialect {
 
 class LiteralShield {
   public:
@@ -30,4 +30,4 @@ class LiteralShield {
     QHash<QString, int> indexes_;
 };
 
-}  // namespace qv
+}  // namespace qv::dialect

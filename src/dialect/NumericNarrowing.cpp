@@ -3,7 +3,7 @@
 #include "core/Text.h"
 #include "dialect/Translation.h"
 
-namespace qv {
+namespace qv::dialect {
 
 namespace {
 
@@ -110,7 +110,7 @@ QString scanNumericColumns(const QString& text, Decision decide) {
 
 // Only the first NUMERIC of the text; its group is the first "(...)" after it.
 QString narrowFirstNumeric(const QString& text, Decision decide) {
-    const QString rest = dialect::textAfter(text, kNumeric);
+    const QString rest = textAfter(text, kNumeric);
     const int close = pos(rest, QStringLiteral(")"));
     const int open = pos(rest, QStringLiteral("("));
     // No ")" after the NUMERIC, or none after its "(": the column stays as written.
@@ -128,28 +128,24 @@ bool hasNumericTable(const QString& text) {
 
 }  // namespace
 
-QString ConverteNumericInteiro(const QString& text) {
+QString narrowEveryNumericForDb2(const QString& text) {
     return scanNumericColumns(text, decideCreatedForDb2);
 }
 
-QString ConverteNumericSmallint(const QString& text) {
+QString narrowEveryNumericForFirebird(const QString& text) {
     return scanNumericColumns(text, decideCreatedForFirebird);
 }
 
-namespace dialect {
-
 QString narrowNumericForDb2(const QString& text) {
     if (!hasNumericTable(text)) return text;
-    if (contains(text, QStringLiteral("CREATE"))) return ConverteNumericInteiro(text);
+    if (contains(text, QStringLiteral("CREATE"))) return narrowEveryNumericForDb2(text);
     return narrowFirstNumeric(text, decideAlteredForDb2);
 }
 
 QString narrowNumericForFirebird(const QString& text) {
     if (!hasNumericTable(text)) return text;
-    if (contains(text, QStringLiteral("CREATE"))) return ConverteNumericSmallint(text);
+    if (contains(text, QStringLiteral("CREATE"))) return narrowEveryNumericForFirebird(text);
     return narrowFirstNumeric(text, decideAlteredForFirebird);
 }
 
-}  // namespace dialect
-
-}  // namespace qv
+}  // namespace qv::dialect

@@ -5,19 +5,15 @@
 
 #include <QString>
 
-namespace qv {
+namespace qv::dialect {
 
 // Every NUMERIC of a CREATE statement, for DB2.
-QString ConverteNumericInteiro(const QString& text);
+QString narrowEveryNumericForDb2(const QString& text);
 
 // Every NUMERIC of a CREATE statement, for InterBase/Firebird.
-QString ConverteNumericSmallint(const QString& text);
-
-namespace dialect {
+QString narrowEveryNumericForFirebird(const QString& text);
 
 QString narrowNumericForDb2(const QString& text);
 QString narrowNumericForFirebird(const QString& text);
 
-}  // namespace dialect
-
-}  // namespace qv
+}  // namespace qv::dialect

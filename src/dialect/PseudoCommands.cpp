@@ -7,16 +7,15 @@ namespace qv::dialect {
 namespace {
 
 // Column (ending with its blank) and table named after the pseudo-command's keyword.
-void parseColumnAndTable(Translation& t, const QString& comando, const QString& keyword) {
-    const QString rest = replaceFirst(comando, keyword, QString());
-    t.Coluna = extract(rest, 1, pos(rest, QStringLiteral(" ")));
-    t.Tabela =
-        replaceFirst(replaceFirst(rest, t.Coluna, QString()), QStringLiteral(";"), QString());
+void parseColumnAndTable(Translation& t, const QString& statement, const QString& keyword) {
+    const QString rest = replaceFirst(statement, keyword, QString());
+    t.column = extract(rest, 1, pos(rest, QStringLiteral(" ")));
+    t.table = replaceFirst(replaceFirst(rest, t.column, QString()), QStringLiteral(";"), QString());
 }
 
-QString checkConstraintQuery(int kind, const QString& T, const QString& C) {
+QString checkConstraintQuery(DatabaseKind kind, const QString& T, const QString& C) {
     switch (kind) {
-        case bdInterbase:
+        case DatabaseKind::Firebird:
             return QStringLiteral(
                        " select CC.RDB$CONSTRAINT_NAME CONSTRAINT_NAME FROM RDB$TRIGGERS TN,       "
                        "   "
@@ -31,13 +30,13 @@ QString checkConstraintQuery(int kind, const QString& T, const QString& C) {
                    QStringLiteral(" %'") +
                    QStringLiteral("    OR  TN.RDB$TRIGGER_SOURCE LIKE '% ") + C +
                    QStringLiteral(" %')");
-        case bdDB2:
+        case DatabaseKind::Db2:
             return QStringLiteral(
                        " SELECT NAME CONSTRAINT_NAME FROM SYSIBM.SYSCHECKS       WHERE TBNAME = "
                        "'") +
                    T + QStringLiteral("'") + QStringLiteral(" AND   TEXT LIKE '") + C +
                    QStringLiteral("%'") + QStringLiteral(" AND   TYPE = 'C' ");
-        case bdSQLServer:
+        case DatabaseKind::SqlServer:
             return QStringLiteral(
                        " SELECT O.NAME CONSTRAINT_NAME FROM SYSOBJECTS O       INNER JOIN "
                        "SYSCOMMENTS "
@@ -72,32 +71,29 @@ QString defaultQuery(const QString& T, const QString& C) {
 }
 
 // The first row found decides; no row means there is nothing to drop.
-void dropFoundConstraint(Translation& t, const QString& query, const QString& dropWords,
-                         QString& ComandoTraduzido) {
-    if (openLookUp(t, query)) {
-        ComandoTraduzido = QStringLiteral("ALTER TABLE ") + t.Tabela + dropWords +
-                           t.frm.SQL2.fieldByName(QStringLiteral("CONSTRAINT_NAME")).asString();
-    } else {
-        t.NaoExecuta = true;
-        ComandoTraduzido.clear();
+QString dropFoundConstraint(Translation& t, const QString& query, const QString& dropWords) {
+    if (!lookUp(t, query)) {
+        t.result.skipExecution = true;
+        return {};
     }
+    return QStringLiteral("ALTER TABLE ") + t.table + dropWords +
+           t.catalog.field(QStringLiteral("CONSTRAINT_NAME")).asString();
 }
 
 }  // namespace
 
-void dropCheckConstraintByColumn(Translation& t, const QString& comando,
-                                 QString& ComandoTraduzido) {
-    parseColumnAndTable(t, comando, QStringLiteral("DROP CHECK_CONSTRAINT "));
-    const QString query = checkConstraintQuery(t.kind(), trim(t.Tabela), trim(t.Coluna));
-    const QString dropWords =
-        t.kind() == bdDB2 ? QStringLiteral(" DROP CHECK ") : QStringLiteral(" DROP CONSTRAINT ");
-    dropFoundConstraint(t, query, dropWords, ComandoTraduzido);
+QString dropCheckConstraintByColumn(Translation& t, const QString& statement) {
+    parseColumnAndTable(t, statement, QStringLiteral("DROP CHECK_CONSTRAINT "));
+    const QString query = checkConstraintQuery(t.kind(), trim(t.table), trim(t.column));
+    const QString dropWords = t.kind() == DatabaseKind::Db2 ? QStringLiteral(" DROP CHECK ")
+                                                            : QStringLiteral(" DROP CONSTRAINT ");
+    return dropFoundConstraint(t, query, dropWords);
 }
 
-void dropDefaultByColumn(Translation& t, const QString& comando, QString& ComandoTraduzido) {
-    parseColumnAndTable(t, comando, QStringLiteral("DROP CHECK_DEFAULT "));
-    dropFoundConstraint(t, defaultQuery(trim(t.Tabela), trim(t.Coluna)),
-                        QStringLiteral(" DROP CONSTRAINT "), ComandoTraduzido);
+QString dropDefaultByColumn(Translation& t, const QString& statement) {
+    parseColumnAndTable(t, statement, QStringLiteral("DROP CHECK_DEFAULT "));
+    return dropFoundConstraint(t, defaultQuery(trim(t.table), trim(t.column)),
+                               QStringLiteral(" DROP CONSTRAINT "));
 }
 
 }  // namespace qv::dialect

@@ -8,10 +8,11 @@
 
 namespace qv::dialect {
 
-// "DROP CHECK_CONSTRAINT <column> <table>;" on every kind.
-void dropCheckConstraintByColumn(Translation& t, const QString& comando, QString& ComandoTraduzido);
+// "DROP CHECK_CONSTRAINT <column> <table>;" on every kind. The ALTER TABLE that drops it;
+// nothing to execute when the catalog knows no such constraint.
+QString dropCheckConstraintByColumn(Translation& t, const QString& statement);
 
-// "DROP CHECK_DEFAULT <column> <table>;" on SQL Server.
-void dropDefaultByColumn(Translation& t, const QString& comando, QString& ComandoTraduzido);
+// "DROP CHECK_DEFAULT <column> <table>;" on SQL Server, likewise.
+QString dropDefaultByColumn(Translation& t, const QString& statement);
 
 }  // namespace qv::dialect

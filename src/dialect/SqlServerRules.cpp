@@ -41,64 +41,62 @@ QStringList typeWordsAfterBlanks(const QString& text) {
     return found;
 }
 
-// Sets Tabela and Coluna, trimmed, from "ALTER TABLE <table> ALTER COLUMN <column> ...".
+// Sets table and column, trimmed, from "ALTER TABLE <table> ALTER COLUMN <column> ...".
 void readAlteredColumn(Translation& t, const QString& text) {
     const QString rest = replaceFirstAnyCase(text, QStringLiteral("ALTER TABLE "), QString());
-    t.Tabela = trim(extract(rest, 1, pos(rest, kBlank)));
-    const QString afterTable =
-        trim(replaceFirstAnyCase(replaceFirstAnyCase(rest, t.Tabela, QString()),
-                                 QStringLiteral("ALTER COLUMN "), QString()));
-    t.Coluna = trim(extract(afterTable, 1, pos(afterTable, kBlank)));
+    t.table = trim(extract(rest, 1, pos(rest, kBlank)));
+    const QString afterTable = trim(replaceFirstAnyCase(
+        replaceFirstAnyCase(rest, t.table, QString()), QStringLiteral("ALTER COLUMN "), QString()));
+    t.column = trim(extract(afterTable, 1, pos(afterTable, kBlank)));
 }
 
-QString nullabilityQuery(const QString& tabela, const QString& coluna) {
+QString nullabilityQuery(const QString& table, const QString& column) {
     return QStringLiteral(
                "select C.IS_NULLABLE  from SYS.COLUMNS C       inner join SYS.OBJECTS TB on "
                "TB.OBJECT_ID = C.OBJECT_ID  where TB.NAME = '") +
-           tabela + QStringLiteral("'") + QStringLiteral(" and   C.NAME  = '") + coluna +
+           table + QStringLiteral("'") + QStringLiteral(" and   C.NAME  = '") + column +
            QStringLiteral("'");
 }
 
-QString typeQuery(const QString& tabela, const QString& coluna) {
+QString typeQuery(const QString& table, const QString& column) {
     return QStringLiteral(
                "SELECT t.name AS typename,        c.max_length AS length,        c.precision AS "
                "prec,        c.scale  FROM sys.columns c       INNER JOIN sys.types t ON "
                "c.user_type_id = t.user_type_id       INNER JOIN sys.objects tb ON tb.object_id = "
                "c.object_id  WHERE tb.name = '") +
-           tabela + QStringLiteral("'") + QStringLiteral(" and   c.name  = '") + coluna +
+           table + QStringLiteral("'") + QStringLiteral(" and   c.name  = '") + column +
            QStringLiteral("'");
 }
 
 // The column with its current type, from the type look-up's row.
 QString columnWithCurrentType(const Translation& t) {
-    const db::DataSet& ds = t.frm.SQL2;
-    const QString typeName = ds.fieldByName(QStringLiteral("TYPENAME")).asString();
+    const QString typeName = t.catalog.field(QStringLiteral("TYPENAME")).asString();
     const QString upper = upperAscii(typeName);
-    const QString head = kBlank + t.Coluna;
+    const QString head = kBlank + t.column;
     if (upper == QStringLiteral("VARCHAR") || upper == QStringLiteral("CHAR"))
         return head + kBlank + upper + QStringLiteral("(") +
-               ds.fieldByName(QStringLiteral("LENGTH")).asString() + QStringLiteral(") ");
+               t.catalog.field(QStringLiteral("LENGTH")).asString() + QStringLiteral(") ");
     if (upper == QStringLiteral("NUMERIC"))
         return head + QStringLiteral(" NUMERIC(") +
-               ds.fieldByName(QStringLiteral("PREC")).asString() + QStringLiteral(",") +
-               ds.fieldByName(QStringLiteral("SCALE")).asString() + QStringLiteral(") ");
+               t.catalog.field(QStringLiteral("PREC")).asString() + QStringLiteral(",") +
+               t.catalog.field(QStringLiteral("SCALE")).asString() + QStringLiteral(") ");
     return head + kBlank + typeName + kBlank;
 }
 
 // A change of type only: a NOT NULL column stays NOT NULL.
 QString restateNotNull(Translation& t, const QString& text) {
-    if (!openLookUp(t, nullabilityQuery(t.Tabela, t.Coluna))) return text;
-    if (t.frm.SQL2.fieldByName(QStringLiteral("IS_NULLABLE")).value().toBool()) return text;
+    if (!lookUp(t, nullabilityQuery(t.table, t.column))) return text;
+    if (t.catalog.field(QStringLiteral("IS_NULLABLE")).value().toBool()) return text;
     return replaceFirstAnyCase(text, QStringLiteral(";"), QStringLiteral(" not null;"));
 }
 
 // A change of nullability: ALTER COLUMN needs the column's type as well.
 QString restateCurrentType(Translation& t, const QString& text) {
     QString out = text;
-    if (openLookUp(t, typeQuery(t.Tabela, t.Coluna)))
-        out = replaceFirstAfter(out, kAlterColumn, kBlank + t.Coluna + kBlank,
+    if (lookUp(t, typeQuery(t.table, t.column)))
+        out = replaceFirstAfter(out, kAlterColumn, kBlank + t.column + kBlank,
                                 columnWithCurrentType(t), ReplaceCase::Any);
-    t.frm.SQLConnection.closeDataSets();
+    t.catalog.releaseCursors();
     return out;
 }
 
@@ -149,7 +147,7 @@ QString convertFirstToDateCall(Translation& t, const QString& text) {
 }
 
 QString placeIndexInFilegroup(Translation& t, const QString& text) {
-    if (!contains(text, QStringLiteral("CREATE INDEX")) || !t.frm.bPvBrovikIndices) return text;
+    if (!contains(text, QStringLiteral("CREATE INDEX")) || !t.target.indexSpace) return text;
     return replaceFirstAnyCase(text, QStringLiteral(";"), QStringLiteral(" ON BrovikIndices;"));
 }
 

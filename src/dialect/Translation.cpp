@@ -4,12 +4,8 @@
 
 namespace qv::dialect {
 
-bool openLookUp(Translation& t, const QString& query) {
-    db::DataSet& ds = t.frm.SQL2;
-    ds.close();
-    ds.setCommandText(t.literals.restore(query));
-    ds.open();
-    return !ds.eof();
+bool lookUp(Translation& t, const QString& query) {
+    return t.catalog.lookUp(t.literals.restore(query));
 }
 
 QString textAfter(const QString& text, const QString& marker) {

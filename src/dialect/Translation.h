@@ -1,33 +1,32 @@
 #pragma once
-// What the rule families share during one call of TraduzComando: the window state, the
-// outputs, and the shield that keeps quoted literals away from the rules.
+// What the rule families share during one translation: the target, the catalog, the result
+// being built, the column and table a rule read from the statement, and the shield that keeps
+// quoted literals away from the rules.
 
 #include <QString>
 #include <QStringView>
 #include <initializer_list>
 
-#include "app/state/Principal.h"
 #include "core/Text.h"
 #include "dialect/LiteralShield.h"
+#include "dialect/TranslateStatement.h"
 
 namespace qv::dialect {
 
 struct Translation {
-    Principal& frm;
+    const TranslationTarget& target;
+    Catalog& catalog;
     LiteralShield& literals;
-    QString& Coluna;
-    QString& Tabela;
-    bool& AlteraNulo;
-    bool& PermiteNulo;
-    bool& NaoExecuta;
-    QString& TabelaReorg;
+    TranslationResult& result;
+    QString column;  // as the statement writes it; literals still masked
+    QString table;
 
-    int kind() const { return frm.BancoDados; }
+    DatabaseKind kind() const { return target.kind; }
 };
 
-// Runs a catalog look-up on SQL2 (closed, command text set, opened) and leaves it open on its
-// rows; true when it returned at least one row. Literals masked in the query are put back.
-bool openLookUp(Translation& t, const QString& query);
+// Runs a catalog look-up with the literals masked in `query` put back; true when it found a
+// row, which t.catalog.field() then reads.
+bool lookUp(Translation& t, const QString& query);
 
 // The text from the first occurrence of `marker` to the end, with that occurrence deleted;
 // the whole text when the marker is absent.

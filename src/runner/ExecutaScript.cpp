@@ -51,10 +51,15 @@ PreparationContext preparationContext(const Principal& frm) {
     return ctx;
 }
 
+// The translation's own effects on the run: silenced failures and the DB2 rename count.
 void translateAndExecute(Principal& frm, RunState& run, const RunEnvironment& env) {
-    run.traducao = Traducao{};
-    env.translate(frm, frm.SQL.commandText(), run.traducao);
-    frm.SQL.setCommandText(run.traducao.ComandoTraduzido);
+    const dialect::TranslationTarget target{static_cast<DatabaseKind>(frm.BancoDados),
+                                            frm.bPvBrovikIndices};
+    dialect::SessionCatalog catalog(frm.SQLConnection, frm.SQL2);
+    run.translation = env.translate(frm.SQL.commandText(), target, catalog);
+    if (run.translation.failuresSilenced) frm.MostraErro = false;
+    frm.ContaIndicesDB2 += run.translation.db2Renames;
+    frm.SQL.setCommandText(run.translation.text);
     executeStatement(frm, run, env);
 }
 
@@ -85,7 +90,7 @@ int firstTextLine(const QStringList& lines, int first, int last) {
 bool processStatement(Principal& frm, RunState& run, const RunEnvironment& env) {
     frm.SQL.close();
     frm.SQL.setCommandText(QString());
-    run.traducao.TabelaReorg.clear();
+    run.translation.tableToReorganise.clear();
     run.GuidComando.clear();
     run.InicioComando = run.LinhaAtual;
 

@@ -105,17 +105,17 @@ void writeFollowUpError(Principal& frm, RunState& run, const QString& separator,
 }
 
 void changeNullability(Principal& frm, RunState& run) {
-    const Traducao& t = run.traducao;
-    auto failure = runFollowUp(frm, nullFlagUpdateSql(t.PermiteNulo, t.Coluna, t.Tabela));
+    const dialect::NullabilityChange& c = *run.translation.nullabilityChange;
+    auto failure = runFollowUp(frm, nullFlagUpdateSql(c.allowsNull, c.column, c.table));
     // Firebird 3 and later refuse catalogue updates; the DDL form keeps the change.
     if (failure && refusesCatalogUpdate(*failure))
-        failure = runFollowUp(frm, alterNullabilitySql(t.PermiteNulo, t.Coluna, t.Tabela));
+        failure = runFollowUp(frm, alterNullabilitySql(c.allowsNull, c.column, c.table));
     if (failure) writeFollowUpError(frm, run, QStringLiteral(":  "), *failure);
 }
 
 void reorganiseTable(Principal& frm, RunState& run) {
     reconnectForStatement(frm, run);
-    const auto failure = runFollowUp(frm, reorgSql(run.traducao.TabelaReorg));
+    const auto failure = runFollowUp(frm, reorgSql(run.translation.tableToReorganise));
     if (failure) writeFollowUpError(frm, run, QStringLiteral("  "), *failure);
 }
 
@@ -155,9 +155,10 @@ void reconnectForStatement(Principal& frm, RunState& run) {
 }
 
 void executeStatement(Principal& frm, RunState& run, const RunEnvironment& env) {
-    if (!run.traducao.NaoExecuta) executeAndRecord(frm, run, env);
-    if (run.traducao.AlteraNulo && frm.BancoDados == bdInterbase) changeNullability(frm, run);
-    if (!run.traducao.TabelaReorg.isEmpty() && frm.BancoDados == bdDB2) reorganiseTable(frm, run);
+    const dialect::TranslationResult& t = run.translation;
+    if (!t.skipExecution) executeAndRecord(frm, run, env);
+    if (t.nullabilityChange && frm.BancoDados == bdInterbase) changeNullability(frm, run);
+    if (!t.tableToReorganise.isEmpty() && frm.BancoDados == bdDB2) reorganiseTable(frm, run);
 }
 
 }  // namespace qv

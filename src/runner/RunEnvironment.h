@@ -7,14 +7,15 @@
 #include <QString>
 #include <functional>
 
-#include "dialect/Traducao.h"
+#include "dialect/TranslateStatement.h"
 #include "runner/LocalDates.h"
 
 namespace qv {
 
 class Principal;
 
-using Tradutor = std::function<void(Principal& frm, const QString& comando, Traducao& out)>;
+using Translator = std::function<dialect::TranslationResult(
+    const QString& statement, const dialect::TranslationTarget& target, dialect::Catalog& catalog)>;
 
 struct RunEnvironment {
     std::function<QDateTime()> now;               // the workstation's local clock
@@ -23,7 +24,7 @@ struct RunEnvironment {
     QString executablePath;
     LocalFormats formats;
     std::function<QDateTime(Principal&)> serverDate;
-    Tradutor translate;
+    Translator translate;
     // Asked at every statement boundary: true stops the run.
     std::function<bool()> interrupted = [] { return false; };
 

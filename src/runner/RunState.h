@@ -28,7 +28,7 @@ struct RunState {
     RunLog ArquivoLog;
     QString CaminhoLog;
     QString GuidComando;
-    Traducao traducao;
+    dialect::TranslationResult translation;
 };
 
 // The message of any error that reaches the runner: the driver's or the platform's text.

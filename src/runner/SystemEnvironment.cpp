@@ -6,7 +6,6 @@
 #include "app/state/Principal.h"
 #include "core/Interruption.h"
 #include "db/DataServidor.h"
-#include "dialect/TraduzComando.h"
 #include "runner/ExecutaScript.h"
 #include "runner/RunEnvironment.h"
 
@@ -31,9 +30,7 @@ RunEnvironment RunEnvironment::system() {
     env.executablePath = QCoreApplication::applicationFilePath();
     env.formats = LocalFormats::system();
     env.serverDate = [](Principal& frm) { return DataServidor(frm); };
-    env.translate = [](Principal& frm, const QString& comando, Traducao& t) {
-        TraduzComando(frm, comando, t);
-    };
+    env.translate = dialect::translateStatement;
     env.interrupted = interruptionRequested;
     return env;
 }

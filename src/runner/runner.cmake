@@ -15,7 +15,7 @@ add_library(qv_runner_core STATIC
   LimitTransaction.h LimitTransaction.cpp
   Completion.h Completion.cpp
   ExecutaScript.h ExecutaScript.cpp)
-target_link_libraries(qv_runner_core PUBLIC qv_syntax qv_state PRIVATE PkgConfig::SODIUM)
+target_link_libraries(qv_runner_core PUBLIC qv_syntax qv_state qv_dialect PRIVATE PkgConfig::SODIUM)
 
 # The real clock, server date and translation; only once the pieces it wires exist.
 if(TARGET qv_dialect AND TARGET qv_db AND EXISTS ${CMAKE_SOURCE_DIR}/src/db/DataServidor.h)

@@ -139,9 +139,9 @@ TEST(Db2Rules, EdgeCases) {
         for (const QString& name : c.taken)
             tr.answer(probe("TABELA", name), {"CONSTRAINT_NAME"}, {{name}});
         const auto out = tr.run(c.text);
-        EXPECT_EQ(out.ComandoTraduzido, QString(c.expected)) << c.text;
-        EXPECT_EQ(out.TabelaReorg, QString(c.reorg)) << c.text;
-        EXPECT_EQ(tr.frm.ContaIndicesDB2, c.counted) << c.text;
+        EXPECT_EQ(out.text, QString(c.expected)) << c.text;
+        EXPECT_EQ(out.tableToReorganise, QString(c.reorg)) << c.text;
+        EXPECT_EQ(out.db2Renames, c.counted) << c.text;
     }
 }
 
@@ -179,14 +179,12 @@ TEST(Db2Rules, ProbingStopsAtTheThousandthCandidate) {
     };
     const auto out = tr.run("ALTER TABLE TABELA ADD CONSTRAINT ABCDEFGHIJKLMNOP_CK CHECK (A > 0);");
     EXPECT_EQ(probes, 999);
-    EXPECT_TRUE(out.ComandoTraduzido.startsWith(
-        "ALTER TABLE TABELA ADD CONSTRAINT ABCDEFGHIJKLMNO999 CHECK"))
-        << out.ComandoTraduzido.toStdString();
+    EXPECT_TRUE(out.text.startsWith("ALTER TABLE TABELA ADD CONSTRAINT ABCDEFGHIJKLMNO999 CHECK"))
+        << out.text.toStdString();
 }
 
-TEST(Db2Rules, FailingProbeRaisesBeforeAnythingChanges) {
+TEST(Db2Rules, FailingProbeRaises) {
     Translator tr(2);
     tr.server().failContaining("SYSIBM.SYSCHECKS", "SQL0551N");
     EXPECT_THROW(tr.run(kCheck), db::DbError);
-    EXPECT_EQ(tr.frm.ContaIndicesDB2, 0);
 }

@@ -21,21 +21,22 @@ class FirebirdLookUp : public ::testing::Test {
              "'N'))"});
     }
 
-    // A window state connected to the database, as the connection set-up leaves it.
-    std::unique_ptr<Principal> connect() {
-        auto frm = std::make_unique<Principal>(db::qtBackendFactory(), ui);
-        frm->BancoDados = bdInterbase;
-        frm->SQLConnection.profile = firebirdProfile();
-        frm->SQLConnection.params = firebirdParams(db.path());
-        frm->SQLConnection.open();
-        return frm;
-    }
+    // A session on the database, as the connection set-up leaves it.
+    struct Session {
+        explicit Session(const QString& path) : connection(db::qtBackendFactory()) {
+            connection.profile = firebirdProfile();
+            connection.params = firebirdParams(path);
+            connection.open();
+        }
+        Outputs translate(const QString& statement) {
+            return dialect::translateStatement(statement, {DatabaseKind::Firebird, false}, catalog);
+        }
+        db::Connection connection;
+        db::DataSet lookUps{connection};
+        dialect::SessionCatalog catalog{connection, lookUps};
+    };
 
-    Outputs translate(Principal& frm, const QString& comando) {
-        Outputs o;
-        TraduzComando(frm, comando, o);
-        return o;
-    }
+    std::unique_ptr<Session> connect() { return std::make_unique<Session>(db.path()); }
 
     int checkConstraints() {
         return db
@@ -48,39 +49,37 @@ class FirebirdLookUp : public ::testing::Test {
     }
 
     FirebirdDatabase db;
-    SilentUserInterface ui;
 };
 
 }  // namespace
 
 TEST_F(FirebirdLookUp, CheckConstraintDropFindsTheConstraintOfTheColumn) {
-    auto frm = connect();
-    const Outputs found = translate(*frm, "DROP CHECK_CONSTRAINT OPCIONAL TABELA;");
-    EXPECT_FALSE(found.NaoExecuta);
-    EXPECT_EQ(trim(found.ComandoTraduzido),
-              "ALTER TABLE TABELA DROP CONSTRAINT TABELA_OPCIONAL_CK");
-    const Outputs none = translate(*frm, "DROP CHECK_CONSTRAINT DESCRICAO TABELA;");
-    EXPECT_TRUE(none.NaoExecuta);
-    frm.reset();
+    auto session = connect();
+    const Outputs found = session->translate("DROP CHECK_CONSTRAINT OPCIONAL TABELA;");
+    EXPECT_FALSE(found.skipExecution);
+    EXPECT_EQ(trim(found.text), "ALTER TABLE TABELA DROP CONSTRAINT TABELA_OPCIONAL_CK");
+    const Outputs none = session->translate("DROP CHECK_CONSTRAINT DESCRICAO TABELA;");
+    EXPECT_TRUE(none.skipExecution);
+    session.reset();
 
     ASSERT_EQ(checkConstraints(), 1);
-    db.exec(trim(found.ComandoTraduzido));
+    db.exec(trim(found.text));
     EXPECT_EQ(checkConstraints(), 0);
 }
 
 TEST_F(FirebirdLookUp, NullFlagDecidesWhetherTheCheckAdmitsNull) {
-    auto frm = connect();
+    auto session = connect();
     const QString onNotNull =
         "ALTER TABLE TABELA ADD CONSTRAINT TABELA_OBRIGATORIA_CK CHECK (OBRIGATORIA IN ('S', "
         "'N'));";
     const QString onNullable =
         "ALTER TABLE TABELA ADD CONSTRAINT TABELA_OBS_CK CHECK (OBS IN ('S', 'N'));";
-    EXPECT_EQ(translate(*frm, onNotNull).ComandoTraduzido, onNotNull);
-    EXPECT_EQ(frm->SQL2.fieldByName("NULL_FLAG").asInteger(), 1);
-    EXPECT_EQ(translate(*frm, onNullable).ComandoTraduzido,
+    EXPECT_EQ(session->translate(onNotNull).text, onNotNull);
+    EXPECT_EQ(session->lookUps.fieldByName("NULL_FLAG").asInteger(), 1);
+    EXPECT_EQ(session->translate(onNullable).text,
               "ALTER TABLE TABELA ADD CONSTRAINT TABELA_OBS_CK CHECK (OBS  IS NULL OR OBS  IN "
               "('S', 'N'));");
-    EXPECT_EQ(frm->SQL2.fieldByName("NULL_FLAG").asInteger(), 0);
+    EXPECT_EQ(session->lookUps.fieldByName("NULL_FLAG").asInteger(), 0);
 }
 
 TEST_F(FirebirdLookUp, ProducedStatementsRunOnTheEngine) {
@@ -95,9 +94,8 @@ TEST_F(FirebirdLookUp, ProducedStatementsRunOnTheEngine) {
     };
     QStringList produced;
     {
-        auto frm = connect();
-        for (const char* comando : script)
-            produced << trim(translate(*frm, comando).ComandoTraduzido);
+        auto session = connect();
+        for (const char* statement : script) produced << trim(session->translate(statement).text);
     }
     EXPECT_EQ(produced,
               (QStringList{

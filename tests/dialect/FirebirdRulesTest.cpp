@@ -99,12 +99,12 @@ TEST(FirebirdRules, EdgeCases) {
         if (c.nullFlag)
             tr.answer(nullFlagQuery("TABELA", "COLUNA"), {"NULL_FLAG"}, {{*c.nullFlag}});
         const auto out = tr.run(c.text);
-        EXPECT_EQ(out.ComandoTraduzido, QString(c.expected)) << c.text;
-        EXPECT_EQ(out.AlteraNulo, c.alteraNulo) << c.text;
-        EXPECT_EQ(out.PermiteNulo, c.permiteNulo) << c.text;
-        EXPECT_EQ(out.NaoExecuta, c.naoExecuta) << c.text;
-        if (*c.coluna) {
-            EXPECT_EQ(out.Coluna, QString(c.coluna)) << c.text;
+        EXPECT_EQ(out.text, QString(c.expected)) << c.text;
+        EXPECT_EQ(out.skipExecution, c.naoExecuta) << c.text;
+        ASSERT_EQ(out.nullabilityChange.has_value(), c.alteraNulo) << c.text;
+        if (c.alteraNulo) {
+            EXPECT_EQ(out.nullabilityChange->allowsNull, c.permiteNulo) << c.text;
+            EXPECT_EQ(out.nullabilityChange->column, QString(c.coluna)) << c.text;
         }
     }
 }
@@ -112,7 +112,8 @@ TEST(FirebirdRules, EdgeCases) {
 TEST(FirebirdRules, ModifyNamesTheTableWithItsBlank) {
     Translator tr(0);
     const auto out = tr.run("ALTER TABLE TABELA MODIFY COLUNA NOT NULL;");
-    EXPECT_EQ(out.Tabela, "TABELA ");
+    ASSERT_TRUE(out.nullabilityChange);
+    EXPECT_EQ(out.nullabilityChange->table, "TABELA ");
     EXPECT_TRUE(tr.sent().isEmpty());
 }
 

@@ -77,11 +77,11 @@ TEST(NumericNarrowing, CreateAndAlterOnFirebirdAndDb2) {
 }
 
 TEST(NumericNarrowing, ScannerDropsTheTextAfterTheLastDelimiter) {
-    EXPECT_EQ(ConverteNumericSmallint("CREATE TABLE T (A NUMERIC(3)) X"),
+    EXPECT_EQ(dialect::narrowEveryNumericForFirebird("CREATE TABLE T (A NUMERIC(3)) X"),
               "CREATE TABLE T (A SMALLINT)");
-    EXPECT_EQ(ConverteNumericInteiro("CREATE TABLE T (A NUMERIC(5)) X"),
+    EXPECT_EQ(dialect::narrowEveryNumericForDb2("CREATE TABLE T (A NUMERIC(5)) X"),
               "CREATE TABLE T (A INTEGER)");
-    EXPECT_EQ(ConverteNumericInteiro("NODELIMITER"), "NODELIMITER");
+    EXPECT_EQ(dialect::narrowEveryNumericForDb2("NODELIMITER"), "NODELIMITER");
 }
 
 TEST(NumericNarrowing, PrecisionThatIsNoNumberRaises) {

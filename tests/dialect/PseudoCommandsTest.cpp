@@ -95,33 +95,30 @@ TEST(PseudoCommands, DropByColumnLooksTheNameUp) {
         for (const QString& n : c.names) rows.append({n});
         tr.answer(c.query, {"CONSTRAINT_NAME"}, rows);
         const auto out = tr.run(c.comando);
-        EXPECT_EQ(out.ComandoTraduzido, QString(c.expected)) << c.comando;
-        EXPECT_EQ(out.NaoExecuta, c.names.isEmpty()) << c.comando;
+        EXPECT_EQ(out.text, QString(c.expected)) << c.comando;
+        EXPECT_EQ(out.skipExecution, c.names.isEmpty()) << c.comando;
         EXPECT_EQ(tr.sent(), QStringList{trim(c.query)}) << c.comando;
     }
 }
 
-TEST(PseudoCommands, ColumnKeepsItsBlankAndNoOtherRuleRuns) {
+TEST(PseudoCommands, ColumnAndTableAreParsedAndNoOtherRuleRuns) {
     Translator tr(3);
+    tr.answer(checkQuery(3, "TABELA", "COLUNA"), {"CONSTRAINT_NAME"}, {{"CK"}});
     const auto out = tr.run("DROP CHECK_CONSTRAINT COLUNA TABELA;");
-    EXPECT_EQ(out.Coluna, "COLUNA ");
-    EXPECT_EQ(out.Tabela, "TABELA");
-    EXPECT_TRUE(tr.frm.MostraErro);
+    EXPECT_EQ(out.text, "ALTER TABLE TABELA DROP CONSTRAINT CK");
+    EXPECT_FALSE(out.failuresSilenced);
 
     // Anywhere in the statement: without the prefix the first word becomes the column.
     Translator other(2);
     const auto odd = other.run("ALTER TABLE X DROP CHECK_CONSTRAINT;");
-    EXPECT_EQ(odd.Coluna, "ALTER ");
-    EXPECT_EQ(odd.Tabela, "TABLE X DROP CHECK_CONSTRAINT");
-    EXPECT_TRUE(odd.NaoExecuta);
+    EXPECT_EQ(other.sent(),
+              QStringList{trim(checkQuery(2, "TABLE X DROP CHECK_CONSTRAINT", "ALTER"))});
+    EXPECT_TRUE(odd.skipExecution);
 }
 
-TEST(PseudoCommands, FailingLookUpLeavesWithNamesSet) {
+TEST(PseudoCommands, FailingLookUpRaisesAfterAskingForTheParsedNames) {
     Translator tr(1);
     tr.server().failContaining("USER_CONS_COLUMNS", "ORA-00942: table or view does not exist");
-    tr.out.ComandoTraduzido = "previous";
     EXPECT_THROW(tr.run("DROP CHECK_CONSTRAINT COLUNA TABELA"), db::DbError);
-    EXPECT_EQ(tr.out.Coluna, "COLUNA ");
-    EXPECT_EQ(tr.out.Tabela, "TABELA");
-    EXPECT_EQ(tr.out.ComandoTraduzido, "previous");
+    EXPECT_EQ(tr.sent(), QStringList{trim(checkQuery(1, "TABELA", "COLUNA"))});
 }

@@ -138,10 +138,8 @@ TEST(SqlServerRules, ModifyRestatesNullabilityOrType) {
         Translator tr(3);
         tr.answer(c.query, c.columns, c.rows);
         const auto out = tr.run(c.text);
-        EXPECT_EQ(out.ComandoTraduzido, QString(c.expected)) << c.text;
+        EXPECT_EQ(out.text, QString(c.expected)) << c.text;
         EXPECT_EQ(tr.sent(), QStringList{c.query}) << c.text;
-        EXPECT_EQ(out.Coluna, "COLUNA");
-        EXPECT_EQ(out.Tabela, "TABELA");
     }
 }
 
@@ -155,15 +153,15 @@ TEST(SqlServerRules, TypeGoesBesideTheColumnNotTheTableOfTheSameName) {
 
 TEST(SqlServerRules, TypeLookUpClosesEveryDataSet) {
     Translator tr(3);
-    tr.frm.SQL.setCommandText("SELECT 1");
-    tr.frm.SQL.open();
+    tr.statement.setCommandText("SELECT 1");
+    tr.statement.open();
     tr.run(kModifyNull);
-    EXPECT_FALSE(tr.frm.SQL.active());
-    EXPECT_FALSE(tr.frm.SQL2.active());
+    EXPECT_FALSE(tr.statement.active());
+    EXPECT_FALSE(tr.lookUps.active());
 
     Translator kept(3);
     kept.run(kModifyType);
-    EXPECT_TRUE(kept.frm.SQL2.active());
+    EXPECT_TRUE(kept.lookUps.active());
 }
 
 TEST(SqlServerRules, FailingLookUpRaises) {

@@ -66,42 +66,44 @@ TEST(TranslationFrame, CommonAndOracleRules) {
 TEST(TranslationFrame, SequenceSilencesErrorsOnSqlServerOnly) {
     for (int kind : {0, 2, 3}) {
         Translator tr(kind);
-        tr.run(kSequence);
-        EXPECT_EQ(tr.frm.MostraErro, kind != 3) << kind;
+        EXPECT_EQ(tr.run(kSequence).failuresSilenced, kind == 3) << kind;
     }
 }
 
 TEST(TranslationFrame, TableNamedWithConstraintIsNotReorganised) {
     Translator tr(2);
     const auto out = tr.run("ALTER TABLE TABELA_CONSTRAINTS ADD COLUNA VARCHAR2(10);");
-    EXPECT_EQ(out.ComandoTraduzido, "ALTER TABLE TABELA_CONSTRAINTS ADD COLUNA VARCHAR(10);");
-    EXPECT_EQ(out.TabelaReorg, "");
+    EXPECT_EQ(out.text, "ALTER TABLE TABELA_CONSTRAINTS ADD COLUNA VARCHAR(10);");
+    EXPECT_EQ(out.tableToReorganise, "");
 }
 
-TEST(TranslationFrame, FlagsAreResetByEveryCallButNamesAreNot) {
+TEST(TranslationFrame, NothingCarriesOverToTheNextStatement) {
     Translator fb(0);
-    auto out = fb.run("ALTER TABLE TABELA MODIFY COLUNA NOT NULL;");
-    ASSERT_TRUE(out.AlteraNulo && out.NaoExecuta);
-    out = fb.run("CREATE TABLE X (Y VARCHAR(1));");
-    EXPECT_FALSE(out.AlteraNulo);
-    EXPECT_FALSE(out.PermiteNulo);
-    EXPECT_FALSE(out.NaoExecuta);
-    EXPECT_EQ(out.Coluna, "COLUNA ");
-    EXPECT_EQ(out.Tabela, "TABELA ");
+    ASSERT_TRUE(fb.run("ALTER TABLE TABELA MODIFY COLUNA NOT NULL;").nullabilityChange);
+    const auto out = fb.run("CREATE TABLE X (Y VARCHAR(1));");
+    EXPECT_FALSE(out.nullabilityChange);
+    EXPECT_FALSE(out.skipExecution);
 
     Translator db2(2);
-    ASSERT_EQ(db2.run("ALTER TABLE TABELA ADD C INTEGER;").TabelaReorg, "TABELA");
-    EXPECT_EQ(db2.run("CREATE TABLE X (Y INTEGER);").TabelaReorg, "");
+    ASSERT_EQ(db2.run("ALTER TABLE TABELA ADD C INTEGER;").tableToReorganise, "TABELA");
+    EXPECT_EQ(db2.run("CREATE TABLE X (Y INTEGER);").tableToReorganise, "");
+    ASSERT_EQ(db2.run("CREATE INDEX TABELA_COLUNA_DESCRICAO_I ON TABELA (C);").db2Renames, 1);
+    EXPECT_EQ(db2.run("CREATE TABLE X (Y INTEGER);").db2Renames, 0);
+
+    Translator sqlServer(3);
+    ASSERT_TRUE(sqlServer.run(kSequence).failuresSilenced);
+    EXPECT_FALSE(sqlServer.run("CREATE TABLE X (Y INTEGER);").failuresSilenced);
 }
 
 TEST(TranslationFrame, CheckConstraintIsThePseudoCommandEvenOnOracle) {
     Translator tr(1);
     const auto out = tr.run("DROP CHECK_CONSTRAINT TIMESTAMP_COL TABELA");
-    EXPECT_TRUE(out.NaoExecuta);
-    EXPECT_EQ(out.ComandoTraduzido, "");
-    EXPECT_EQ(out.Coluna, "TIMESTAMP_COL ");
+    EXPECT_TRUE(out.skipExecution);
+    EXPECT_EQ(out.text, "");
     ASSERT_EQ(tr.sent().size(), 1);
     EXPECT_TRUE(tr.sent().first().contains("USER_CONS_COLUMNS"));
+    // The column as written: no Oracle rule touched TIMESTAMP.
+    EXPECT_TRUE(tr.sent().first().contains("CC.COLUMN_NAME = 'TIMESTAMP_COL'"));
 }
 
 // No rule is triggered by, or changes, text inside a single-quoted literal.
@@ -142,11 +144,11 @@ TEST(TranslationFrame, QuotedLiteralsAreShieldedOnEveryKind) {
     for (const Case& c : cases) {
         Translator tr(c.kind, c.brovik);
         const auto out = tr.run(QString::fromUtf8(c.comando));
-        EXPECT_EQ(out.ComandoTraduzido, QString::fromUtf8(c.expected))
+        EXPECT_EQ(out.text, QString::fromUtf8(c.expected))
             << "kind " << c.kind << ": " << c.comando;
-        EXPECT_FALSE(out.NaoExecuta) << c.comando;
-        EXPECT_TRUE(tr.frm.MostraErro) << c.comando;
-        EXPECT_EQ(tr.frm.ContaIndicesDB2, 0) << c.comando;
+        EXPECT_FALSE(out.skipExecution) << c.comando;
+        EXPECT_FALSE(out.failuresSilenced) << c.comando;
+        EXPECT_EQ(out.db2Renames, 0) << c.comando;
         EXPECT_TRUE(tr.sent().isEmpty()) << c.comando;
     }
 }

@@ -1,34 +1,33 @@
 #pragma once
-// A window state on a scripted server, and one call of TraduzComando with all its outputs.
+// A session on a scripted server and one translation against its catalog, with every output.
 
 #include <QString>
 #include <memory>
 
-#include "app/state/Principal.h"
 #include "common/QtPrinters.h"
 #include "core/Text.h"
 #include "db/sql/ScriptedBackend.h"
-#include "dialect/TraduzComando.h"
+#include "dialect/TranslateStatement.h"
 
 namespace qv::test {
 
-using Outputs = Traducao;
+using Outputs = dialect::TranslationResult;
 
 class Translator {
   public:
-    explicit Translator(int kind, bool brovikIndices = false)
-        : factory(std::make_shared<db::ScriptedFactory>()), frm(factory, ui) {
-        frm.BancoDados = kind;
-        frm.bPvBrovikIndices = brovikIndices;
-        frm.MostraErro = true;
-        frm.SQLConnection.open();
+    // `kind` as the settings store it; values outside the four are kept as they are.
+    explicit Translator(int kind, bool indexSpace = false)
+        : factory(std::make_shared<db::ScriptedFactory>()),
+          connection(factory),
+          statement(connection),
+          lookUps(connection),
+          catalog(connection, lookUps),
+          target{static_cast<DatabaseKind>(kind), indexSpace} {
+        connection.open();
     }
 
-    Outputs run(const QString& comando) {
-        TraduzComando(frm, comando, out);
-        return out;
-    }
-    QString text(const QString& comando) { return run(comando).ComandoTraduzido; }
+    Outputs run(const QString& text) { return dialect::translateStatement(text, target, catalog); }
+    QString text(const QString& text) { return run(text).text; }
 
     // The catalog answers `query` (as sent: trimmed) with rows of one or more columns.
     void answer(const QString& query, const QStringList& columns, const QList<QVariantList>& rows) {
@@ -38,9 +37,11 @@ class Translator {
     QStringList sent() const { return factory->server().executed(); }
 
     std::shared_ptr<db::ScriptedFactory> factory;
-    SilentUserInterface ui;
-    Principal frm;
-    Outputs out;
+    db::Connection connection;
+    db::DataSet statement;  // the runner's statement, which a released cursor closes too
+    db::DataSet lookUps;
+    dialect::SessionCatalog catalog;
+    dialect::TranslationTarget target;
 };
 
 }  // namespace qv::test

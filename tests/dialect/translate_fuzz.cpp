@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/state/Principal.h"
 #include "core/Text.h"
 #include "db/sql/ScriptedBackend.h"
-#include "dialect/TraduzComando.h"
+#include "dialect/TranslateStatement.h"
 
 namespace {
 
@@ -23,7 +22,8 @@ bool hasShieldUnits(const QString& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString comando = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString statement =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     auto factory = std::make_shared<qv::db::ScriptedFactory>();
     factory->server().handler = [](const QString&, const qv::db::Params&, qv::db::ResultSet& out) {
         out.columns = {"CONSTRAINT_NAME", "NULL_FLAG", "IS_NULLABLE", "TYPENAME",
@@ -31,23 +31,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.rows = {{"X_CK", 0, false, "numeric", 10, 8, 2}};
         return true;
     };
-    qv::SilentUserInterface ui;
-    qv::Principal frm(factory, ui);
-    frm.SQLConnection.open();
+    qv::db::Connection connection(factory);
+    qv::db::DataSet lookUps(connection);
+    qv::dialect::SessionCatalog catalog(connection, lookUps);
+    connection.open();
     for (int kind = 0; kind <= 4; ++kind) {
-        frm.BancoDados = kind;
-        frm.bPvBrovikIndices = kind % 2 == 1;
-        QString coluna, tabela, reorg, traduzido;
-        bool alteraNulo = false, permiteNulo = false, naoExecuta = false;
+        const qv::dialect::TranslationTarget target{static_cast<qv::DatabaseKind>(kind),
+                                                    kind % 2 == 1};
+        qv::dialect::TranslationResult t;
         try {
-            qv::TraduzComando(frm, comando, coluna, tabela, alteraNulo, permiteNulo, naoExecuta,
-                              reorg, traduzido);
+            t = qv::dialect::translateStatement(statement, target, catalog);
         } catch (const qv::ConversionError&) {
             continue;
         }
+        const qv::dialect::NullabilityChange change =
+            t.nullabilityChange.value_or(qv::dialect::NullabilityChange{});
         // No token may leak, even when a rule cut one apart.
-        if (!hasShieldUnits(comando) && (hasShieldUnits(traduzido) || hasShieldUnits(coluna) ||
-                                         hasShieldUnits(tabela) || hasShieldUnits(reorg)))
+        if (!hasShieldUnits(statement) &&
+            (hasShieldUnits(t.text) || hasShieldUnits(change.column) ||
+             hasShieldUnits(change.table) || hasShieldUnits(t.tableToReorganise)))
             std::abort();
     }
     return 0;

@@ -3,12 +3,10 @@
 #include <QString>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 #include "app/state/Principal.h"
 #include "core/Text.h"
-#include "db/sql/ScriptedBackend.h"
-#include "dialect/TraduzComando.h"
+#include "dialect/TranslateStatement.h"
 #include "runner/Preparation.h"
 
 namespace {
@@ -25,13 +23,9 @@ constexpr System kSystems[] = {
 };
 
 void translateScript(const QStringList& lines, const System& system) {
-    auto factory = std::make_shared<qv::db::ScriptedFactory>();
-    qv::SilentUserInterface ui;
-    qv::Principal frm(factory, ui);
-    frm.BancoDados = system.kind;
-    frm.dPvVersaoOracle = system.oracleVersion;
-    frm.bPvBrovikIndices = system.indexSpace;
-    frm.SQLConnection.open();
+    const qv::dialect::TranslationTarget target{static_cast<qv::DatabaseKind>(system.kind),
+                                                system.indexSpace};
+    qv::dialect::EmptyCatalog catalog;
     qv::PreparationContext ctx;
     ctx.BancoDados = system.kind;
     ctx.dPvVersaoOracle = system.oracleVersion;
@@ -45,16 +39,13 @@ void translateScript(const QStringList& lines, const System& system) {
         if (st.lastLine < i) std::abort();
         i = st.lastLine;
         if (!st.taken()) continue;
-        QString coluna, tabela, reorg, traduzido;
-        bool alteraNulo = false, permiteNulo = false, naoExecuta = false;
+        qv::dialect::TranslationResult t;
         try {
-            qv::TraduzComando(frm, st.text, coluna, tabela, alteraNulo, permiteNulo, naoExecuta,
-                              reorg, traduzido);
+            t = qv::dialect::translateStatement(st.text, target, catalog);
         } catch (const qv::ConversionError&) {
             continue;
         }
-        (void)qv::classifyStatement(qv::trim(traduzido), system.kind);
-        factory->server().events.clear();
+        (void)qv::classifyStatement(qv::trim(t.text), system.kind);
     }
 }
 

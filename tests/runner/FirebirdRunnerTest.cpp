@@ -10,7 +10,6 @@
 #include "core/Interruption.h"
 #include "db/QtBackend.h"
 #include "db/firebird/CreateDatabase.h"
-#include "dialect/TraduzComando.h"
 #include "runner/RunnerFixture.h"
 #include "support/FirebirdFixture.h"
 
@@ -25,9 +24,7 @@ const QString kLedgerTable = QStringLiteral(
     "SQL_EXECUTADO VARCHAR(8000) CHARACTER SET ASCII, DTA_EXECUCAO TIMESTAMP)");
 
 void realTranslation(RunEnvironment& env) {
-    env.translate = [](Principal& frm, const QString& comando, Traducao& t) {
-        TraduzComando(frm, comando, t);
-    };
+    env.translate = dialect::translateStatement;
 }
 
 // A run against a Firebird database reached through `database` (a file or host/port:path).

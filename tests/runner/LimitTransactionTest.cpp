@@ -51,9 +51,11 @@ TEST_P(RefusedCommitBeforeReconnect, IsToldOnItsStatementAndTheRunGoesOnWithoutT
     const ReconnectCase& c = GetParam();
     ScriptedRun r(c.bancoDados);
     if (c.reorganises)
-        r.te.env.translate = [](Principal&, const QString& s, Traducao& t) {
-            t.ComandoTraduzido = s;
-            if (s.startsWith("ALTER TABLE")) t.TabelaReorg = "T";
+        r.te.env.translate = [](const QString& s, const dialect::TranslationTarget&,
+                                dialect::Catalog&) {
+            dialect::TranslationResult t{.text = s};
+            if (s.startsWith("ALTER TABLE")) t.tableToReorganise = "T";
+            return t;
         };
     r.factory->commitRefusal = kRefusal;
     const RunReport rep = r.run(QStringList{"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;"} +

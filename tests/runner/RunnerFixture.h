@@ -112,8 +112,9 @@ struct TestEnvironment {
         env.executablePath = executablePath;
         env.formats = LocalFormats{QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss")};
         env.serverDate = [this](Principal&) { return serverNow; };
-        env.translate = [](Principal&, const QString& comando, Traducao& t) {
-            t.ComandoTraduzido = comando;
+        env.translate = [](const QString& statement, const dialect::TranslationTarget&,
+                           dialect::Catalog&) {
+            return dialect::TranslationResult{.text = statement};
         };
     }
 };

@@ -371,9 +371,11 @@ TEST(Db2, ReconnectsAtTheCountAndAfterManyRenames) {
     EXPECT_EQ(many.opens(), 3 + 1);
 
     ScriptedRun renames(bdDB2);
-    renames.te.env.translate = [](Principal& frm, const QString& c, Traducao& t) {
-        t.ComandoTraduzido = c;
-        ++frm.ContaIndicesDB2;
+    renames.te.env.translate = [](const QString& c, const dialect::TranslationTarget&,
+                                  dialect::Catalog&) {
+        dialect::TranslationResult t{.text = c};
+        t.db2Renames = 1;
+        return t;
     };
     QStringList idx;
     for (int i = 0; i < 11; ++i) idx << QStringLiteral("CREATE INDEX I%1 ON T (A);").arg(i);
@@ -384,9 +386,11 @@ TEST(Db2, ReconnectsAtTheCountAndAfterManyRenames) {
 
 TEST(Db2, ReorganisationReconnectsAndReportsItsFailure) {
     ScriptedRun r(bdDB2);
-    r.te.env.translate = [](Principal&, const QString& c, Traducao& t) {
-        t.ComandoTraduzido = c;
-        t.TabelaReorg = "ABC_ITEM";
+    r.te.env.translate = [](const QString& c, const dialect::TranslationTarget&,
+                            dialect::Catalog&) {
+        dialect::TranslationResult t{.text = c};
+        t.tableToReorganise = "ABC_ITEM";
+        return t;
     };
     r.server().failContaining("ADMIN_CMD", "SQL2306N");
     r.run({"ALTER TABLE ABC_ITEM DROP COLUMN X;"});
@@ -405,12 +409,11 @@ TEST(NullFlag, CatalogueUpdateAndItsFallback) {
     const QString update =
         "update RDB$RELATION_FIELDS set  RDB$NULL_FLAG = 1 where (RDB$FIELD_NAME = 'COL') and  "
         "(RDB$RELATION_NAME = 'TAB')";
-    auto translate = [](Principal&, const QString& c, Traducao& t) {
-        t.ComandoTraduzido = c;
-        t.AlteraNulo = true;
-        t.NaoExecuta = true;
-        t.Coluna = " COL ";
-        t.Tabela = "TAB";
+    auto translate = [](const QString& c, const dialect::TranslationTarget&, dialect::Catalog&) {
+        dialect::TranslationResult t{.text = c};
+        t.nullabilityChange = dialect::NullabilityChange{"TAB", " COL ", false};
+        t.skipExecution = true;
+        return t;
     };
     // A server that accepts the catalogue update: the statement itself is withheld.
     ScriptedRun accepts(bdInterbase);

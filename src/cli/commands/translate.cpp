@@ -2,7 +2,6 @@
 // and prints what each system would receive.
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 #include "app/state/Principal.h"
@@ -10,8 +9,7 @@
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
 #include "core/Text.h"
-#include "db/sql/ScriptedBackend.h"
-#include "dialect/TraduzComando.h"
+#include "dialect/TranslateStatement.h"
 #include "runner/Execution.h"
 #include "runner/GuidCheck.h"
 #include "runner/Preparation.h"
@@ -134,34 +132,30 @@ QString executionLine(const QString& statement, const QString& prepared, int kin
     return statement;
 }
 
-QString block(const PreparedStatement& st, const Traducao& t, const Principal& frm) {
+QString block(const PreparedStatement& st, const dialect::TranslationResult& t, int kind) {
     QString out;
     if (!st.guid.isEmpty()) out += QStringLiteral("-- GUID: ") + st.guid + u'\n';
-    if (!frm.MostraErro) out += QStringLiteral("-- tolerated\n");
+    if (!st.mostraErro || t.failuresSilenced) out += QStringLiteral("-- tolerated\n");
     // The runner sends the translation as a command text, which trims it.
-    const QString statement = trim(t.ComandoTraduzido);
-    out += executionLine(statement, st.text, frm.BancoDados, t.NaoExecuta) + u'\n';
-    if (t.AlteraNulo && frm.BancoDados == bdInterbase)
-        out += QStringLiteral("-- then: ") + nullFlagUpdateSql(t.PermiteNulo, t.Coluna, t.Tabela) +
+    const QString statement = trim(t.text);
+    out += executionLine(statement, st.text, kind, t.skipExecution) + u'\n';
+    if (t.nullabilityChange && kind == bdInterbase) {
+        const dialect::NullabilityChange& c = *t.nullabilityChange;
+        out += QStringLiteral("-- then: ") + nullFlagUpdateSql(c.allowsNull, c.column, c.table) +
                u'\n';
-    if (!t.TabelaReorg.isEmpty() && frm.BancoDados == bdDB2)
-        out += QStringLiteral("-- then: ") + reorgSql(t.TabelaReorg) + u'\n';
+    }
+    if (!t.tableToReorganise.isEmpty() && kind == bdDB2)
+        out += QStringLiteral("-- then: ") + reorgSql(t.tableToReorganise) + u'\n';
     return out;
 }
 
 int dryRun(const Options& o, const QStringList& lines) {
-    auto factory = std::make_shared<db::ScriptedFactory>();
-    SilentUserInterface ui;
-    Principal frm(factory, ui);
-    frm.BancoDados = o.kind;
-    frm.dPvVersaoOracle = o.oracleVersion;
-    frm.bPvBrovikIndices = o.indexSpace;
-    frm.SQLConnection.open();
+    const dialect::TranslationTarget target{static_cast<DatabaseKind>(o.kind), o.indexSpace};
+    dialect::EmptyCatalog catalog;
 
     PreparationContext ctx;
-    ctx.BancoDados = frm.BancoDados;
-    ctx.dPvVersaoOracle = frm.dPvVersaoOracle;
-    ctx.bPvTiraTry = frm.bPvTiraTry;
+    ctx.BancoDados = o.kind;
+    ctx.dPvVersaoOracle = o.oracleVersion;
     ctx.idioma = Idioma;
 
     for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
@@ -172,12 +166,10 @@ int dryRun(const Options& o, const QStringList& lines) {
             const PreparedStatement st = prepareStatement(lines, index, ctx);
             index = st.lastLine;
             if (!st.taken()) continue;
-            frm.MostraErro = st.mostraErro;
-            Traducao t;
-            TraduzComando(frm, st.text, t);
-            const QByteArray text = block(st, t, frm).toUtf8();
+            const dialect::TranslationResult t =
+                dialect::translateStatement(st.text, target, catalog);
+            const QByteArray text = block(st, t, o.kind).toUtf8();
             std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-            factory->server().events.clear();  // nothing is asked of them; keep memory flat
         } catch (const ScriptError& e) {
             printError(QStringLiteral("line %1: %2").arg(e.line()).arg(e.message()));
             return kScriptFailed;
