@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/UserInterface.h"
-#include "db/sql/Connection.h"
+#include "db/DatabaseSession.h"
 
 namespace qv {
 
@@ -24,11 +24,12 @@ public:
     UserInterface& ui() { return *ui_; }
     void setUi(UserInterface& ui) { ui_ = &ui; }
 
-    // Components.
-    db::Connection SQLConnection;
-    db::DataSet SQL;
-    db::DataSet SQL2;
-    db::StoredProc SQLStoredProc1;
+    // The session, and the names the window's components had while code still uses them.
+    db::DatabaseSession session;
+    db::Connection& SQLConnection = session.connection;
+    db::DataSet& SQL = session.statement;
+    db::DataSet& SQL2 = session.lookUp;
+    db::StoredProc& SQLStoredProc1 = session.procedure;
 
     // Private fields of the window, in declaration order.
     std::uint8_t ContaIndicesDB2 = 0;
