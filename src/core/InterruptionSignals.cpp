@@ -23,7 +23,6 @@ std::atomic<int> signalsCaught{0};
 std::atomic<int> firstSignal{0};
 std::atomic<bool> firstEnds{false};
 int pipeRead = -1;
-int pipeWrite = -1;
 
 // True when the process must end now.
 bool noteSignal(int signo) {
@@ -45,6 +44,8 @@ void install() {
 }
 
 #else
+
+int pipeWrite = -1;
 
 void openPipe() {
     int fds[2];
