@@ -1,8 +1,11 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/Command.h"
+#include "core/InterruptionSignals.h"
+#include "db/firebird/ClientSignals.h"
 
 namespace qv::cli {
 
@@ -25,6 +28,11 @@ void printHelp(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A run stops at its next statement; the other commands have no such point to stop at.
+    const bool run = argc > 1 && std::strcmp(argv[1], "run") == 0;
+    qv::installInterruptionSignals(run ? qv::FirstSignal::StopsTheRun
+                                       : qv::FirstSignal::EndsTheProcess);
+    qv::db::firebird::leaveSignalsToTheProgram();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QTimer>
 #include <stdexcept>
 
 #include "app/EngineFixture.h"
 #include "app/engine/FormCreate.h"
 #include "app/window/Glyphs.h"
+#include "app/window/LogViewer.h"
 #include "app/window/TFrmPrincipal.h"
 #include "common/QtPrinters.h"
 #include "db/ConectaBanco.h"
@@ -67,13 +70,12 @@ struct WindowTest : ::testing::Test {
         return s;
     }
 
-    // Runs the event loop until `done` or two seconds have passed.
+    // Runs the event loop until `done` or `ms` have passed.
     template <class Pred>
-    bool waitFor(Pred done) {
+    bool waitFor(Pred done, int ms = 2000) {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < 2000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
     }
 };
@@ -103,11 +105,12 @@ TEST_F(WindowTest, LayoutAsDesigned) {
 
     EXPECT_EQ(win.font().family(), "Tahoma");
     EXPECT_EQ(win.font().pixelSize(), 11);
-    // The activity line keeps its place; a wider substitute font widens it about its centre.
-    EXPECT_EQ(win.labDescr->geometry().center().x(), QRect(96, 31, 136, 13).center().x());
-    EXPECT_EQ(win.labDescr->y(), 31);
-    EXPECT_EQ(win.labDescr->height(), 13);
-    EXPECT_GE(win.labDescr->width(), 136);
+    // The activity line keeps its place; a wider substitute font widens it equally on both sides.
+    const QRect activity(96, 31, 136, 13), shown = win.labDescr->geometry();
+    EXPECT_EQ(activity.left() - shown.left(), shown.right() - activity.right()) << shown.width();
+    EXPECT_EQ(shown.y(), 31);
+    EXPECT_EQ(shown.height(), 13);
+    EXPECT_GE(shown.width(), 136);
     EXPECT_FALSE(win.labDescr->font().bold());
     EXPECT_LE(QFontMetrics(win.labDescr->font()).horizontalAdvance(win.labDescr->text()),
               win.labDescr->width());
@@ -142,6 +145,26 @@ TEST_F(WindowTest, LayoutAsDesigned) {
         win.grab().save(QString::fromLocal8Bit(path));
     }
     win.close();
+}
+
+// Whatever the font, the text's width decides: odd and even extra widths alike.
+TEST(WindowLayout, WideningKeepsTheCentre) {
+    const QRect designed(96, 31, 136, 13);
+    for (const int width : {0, 135, 136, 137, 138, 159, 160, 313}) {
+        const QRect r = widenedAboutCentre(designed, width);
+        EXPECT_GE(r.width(), std::max(width, designed.width())) << width;
+        EXPECT_LE(r.width(), std::max(width + 1, designed.width())) << width;
+        EXPECT_EQ(designed.left() - r.left(), r.right() - designed.right()) << width;
+        EXPECT_EQ(r.top(), designed.top());
+        EXPECT_EQ(r.height(), designed.height());
+    }
+}
+
+TEST(LogViewer, NotepadGetsTheLogsPathInQuotes) {
+    EXPECT_EQ(notepadCommandLine("C:/Base/LogExecucao_20240305140709042.txt"),
+              "notepad \"C:\\Base\\LogExecucao_20240305140709042.txt\"");
+    EXPECT_EQ(notepadCommandLine("C:\\Archivos de programa\\Actualiza\\LogExecucao_1.txt"),
+              "notepad \"C:\\Archivos de programa\\Actualiza\\LogExecucao_1.txt\"");
 }
 
 TEST_F(WindowTest, GlyphsHoldANormalAndAGreyImage) {
@@ -183,11 +206,13 @@ TEST_F(WindowTest, ARunDisablesBothButtonsUntilItEndsHoweverItEnds) {
         QStringList params;
         bool throws;
         bool staysOpen;
+        bool buttonsEnabledAfter;
     };
     const Case cases[] = {
-        {{}, false, true},
-        {{}, true, true},
-        {{"/EXE=AUTO"}, true, true},  // an error keeps the window open, ready again
+        {{}, false, true, true},
+        {{}, true, true, true},
+        // The error stays on screen; the user can only close the window.
+        {{"/EXE=AUTO"}, true, true, false},
     };
     for (const Case& c : cases) {
         test::EngineFixture f;
@@ -206,14 +231,64 @@ TEST_F(WindowTest, ARunDisablesBothButtonsUntilItEndsHoweverItEnds) {
         waitFor([&] { return !win.tmrExecutaAutomatico->isActive() && !win.running(); });
         QApplication::processEvents();
         EXPECT_EQ(win.isVisible(), c.staysOpen);
-        EXPECT_TRUE(win.btnExecutar->isEnabled());
-        EXPECT_TRUE(win.btnFechar->isEnabled());
+        EXPECT_EQ(win.btnExecutar->isEnabled(), c.buttonsEnabledAfter);
+        EXPECT_EQ(win.btnFechar->isEnabled(), c.buttonsEnabledAfter);
         EXPECT_EQ(win.errors,
                   c.throws ? QStringList{"List index out of bounds (5)"} : QStringList{});
         if (!c.throws) {
             EXPECT_FALSE(buttonsEnabledDuringRun);
         }
         win.close();
+    }
+}
+
+// A signal has asked the run to stop: the window lets the run end, then closes; idle, it closes
+// at once, also with a dialog open or an automatic run still to start.
+TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
+    enum class When { Idle, DuringRun, BeforeAutomaticRun, DialogAtStartUp };
+    for (const When when :
+         {When::Idle, When::DuringRun, When::BeforeAutomaticRun, When::DialogAtStartUp}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        fx.runs = 0;
+        TFrmPrincipal* w = nullptr;
+        bool openDuringRun = false, dialogShown = false;
+        app::Services s = fx.services();
+        auto run = s.runScript;
+        s.runScript = [&](Principal& f) {
+            if (when != When::DuringRun) return run(f);
+            w->closeAfterInterruption();
+            openDuringRun = w->isVisible();
+            // Nobody waits for the end message any more.
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                dialogShown = dialog != nullptr;
+                if (dialog) dialog->reject();
+            });
+            f.ui().showMessage("SQL Finalizado. Veja Arquivo de LOG - " + f.sPvNomeLog);
+            return run(f);
+        };
+        if (when == When::DialogAtStartUp) {
+            // The real error box, dismissed by the interruption.
+            s.connect = [](Principal& f) {
+                f.ui().showError("Erro tentando conectar com o Banco de Dados");
+                return false;
+            };
+        }
+        TFrmPrincipal win(
+            fx.factory, s,
+            when == When::BeforeAutomaticRun ? QStringList{"/EXE=AUTO"} : QStringList{});
+        w = &win;
+        if (when == When::DialogAtStartUp)
+            QTimer::singleShot(0, &win, [&] { win.closeAfterInterruption(); });
+        win.show();
+        if (when == When::Idle || when == When::BeforeAutomaticRun) win.closeAfterInterruption();
+        if (when == When::DuringRun) win.btnExecutar->click();
+        EXPECT_TRUE(waitFor([&] { return !win.isVisible(); }));
+        EXPECT_EQ(fx.runs, when == When::DuringRun ? 1 : 0);
+        EXPECT_TRUE(openDuringRun || when != When::DuringRun);
+        EXPECT_FALSE(dialogShown);
+        waitFor([] { return false; }, 300);  // the automatic run's timer would have fired
+        EXPECT_EQ(fx.runs, when == When::DuringRun ? 1 : 0);
     }
 }
 

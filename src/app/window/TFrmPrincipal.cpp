@@ -2,15 +2,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
-#include <QUrl>
 
 #include "app/engine/RunPreparation.h"
 #include "app/window/Glyphs.h"
+#include "app/window/LogViewer.h"
 #include "db/sql/Backend.h"
 #include "script/Idioma.h"
 
@@ -41,11 +41,19 @@ QString errorText(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
+const QRect kActivityLine(96, 31, 136, 13);
+
 // lblBanco may grow to the right up to the version label; a longer name is elided in the
 // middle and shown whole in its tooltip.
 constexpr int kBancoMaxWidth = 253;
 
 }  // namespace
+
+QRect widenedAboutCentre(const QRect& designed, int width) {
+    if (width <= designed.width()) return designed;
+    const int eachSide = (width - designed.width() + 1) / 2;
+    return designed.adjusted(-eachSide, 0, eachSide, 0);
+}
 
 TFrmPrincipal::TFrmPrincipal(std::shared_ptr<db::BackendFactory> factory, app::Services services,
                              QStringList params, QWidget* parent)
@@ -72,7 +80,7 @@ void TFrmPrincipal::createComponents() {
     setPalette(pal);
     setFixedSize(kLayoutOuterWidth - kFrameWidth, kLayoutOuterHeight - kFrameHeight);
 
-    labDescr = makeLabel(QStringLiteral("labDescr"), {96, 31, 136, 13}, false);
+    labDescr = makeLabel(QStringLiteral("labDescr"), kActivityLine, false);
     labDescr->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblBanco = makeLabel(QStringLiteral("lblBanco"), {8, 8, 47, 13}, true);
     lblVersao = makeLabel(QStringLiteral("lblVersao"), {269, 8, 52, 13}, true);
@@ -105,10 +113,8 @@ void TFrmPrincipal::createComponents() {
 
 // A substitute font may be wider than the layout's: the label then grows about its centre.
 void TFrmPrincipal::centreActivityLine() {
-    const int centre = 96 + 136 / 2;
-    const int width =
-        qMax(136, QFontMetrics(labDescr->font()).horizontalAdvance(labDescr->text()) + 2);
-    labDescr->setGeometry(centre - width / 2, 31, width, 13);
+    const int textWidth = QFontMetrics(labDescr->font()).horizontalAdvance(labDescr->text());
+    labDescr->setGeometry(widenedAboutCentre(kActivityLine, textWidth + 2));
 }
 
 QLabel* TFrmPrincipal::makeLabel(const QString& name, const QRect& geometry, bool bold) {
@@ -157,7 +163,14 @@ void TFrmPrincipal::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     centreOnScreen();
+    startingUp_ = true;
     FormShow();
+    startingUp_ = false;
+    // Asked to close during the start-up: a close inside the show event would not hold.
+    if (closeRequested_) {
+        tmrExecutaAutomatico->stop();
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void TFrmPrincipal::FormShow() {
@@ -187,7 +200,24 @@ void TFrmPrincipal::btnExecutarClick() {
         showException(e);
     }
     running_ = false;
-    setButtonsEnabled(true);
+    // In automatic mode the buttons stay disabled: the window closes, or after an error stays
+    // open for the user to read it and close the window.
+    setButtonsEnabled(!frm_.ModoAutomatico);
+    if (closeRequested_) close();
+}
+
+void TFrmPrincipal::closeAfterInterruption() {
+    closeRequested_ = true;
+    tmrExecutaAutomatico->stop();
+    dismissDialogs();
+    if (!running_ && !startingUp_) close();
+}
+
+void TFrmPrincipal::dismissDialogs() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog && dialog->isVisible()) dialog->reject();
+    }
 }
 
 void TFrmPrincipal::btnFecharClick() {
@@ -212,17 +242,21 @@ void TFrmPrincipal::showException(const std::exception& e) {
     showError(errorText(e));
 }
 
+// Once asked to close, the window asks and tells nothing more: nobody would wait for the answer.
 void TFrmPrincipal::showMessage(const QString& text) {
+    if (closeRequested_) return;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
     box.exec();
 }
 
 void TFrmPrincipal::showError(const QString& text) {
+    if (closeRequested_) return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
     box.exec();
 }
 
 Answer TFrmPrincipal::confirm(const QString& text, DefaultButton defaultButton) {
+    if (closeRequested_) return Answer::No;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"), text,
                     QMessageBox::NoButton, this);
     QPushButton* yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
@@ -260,7 +294,7 @@ void TFrmPrincipal::clearStatement() {
 }
 
 bool TFrmPrincipal::openTextFile(const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return openLog(path);
 }
 
 void TFrmPrincipal::resetProgress() {

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRect>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +28,10 @@ inline constexpr int kFrameHeight = 25;
 inline constexpr int kLayoutOuterWidth = 335;
 inline constexpr int kLayoutOuterHeight = 313;
 
+// `designed` made at least `width` wide about the same centre: the extra width is split evenly,
+// rounded up to an even number of pixels so that both sides get the same.
+QRect widenedAboutCentre(const QRect& designed, int width);
+
 class TFrmPrincipal : public QWidget, public UserInterface, public app::StartupView {
   public:
     // `params`: the command line without the program's name.
@@ -37,6 +42,10 @@ class TFrmPrincipal : public QWidget, public UserInterface, public app::StartupV
     Principal& state() { return frm_; }
     bool running() const { return running_; }
     const app::RunReport& lastRun() const { return lastRun_; }
+
+    // The run has been asked to stop (a signal): the window closes once it has stopped, at
+    // once when no run is under way. Open dialogs are dismissed as if the user cancelled them.
+    void closeAfterInterruption();
 
     // Components, named as the layout names them.
     QLabel* labDescr;
@@ -83,6 +92,7 @@ class TFrmPrincipal : public QWidget, public UserInterface, public app::StartupV
     void btnExecutarClick();
     void btnFecharClick();
     void setButtonsEnabled(bool enabled);
+    void dismissDialogs();
     // The standard error box for an error that leaves an event handler.
     void showException(const std::exception& e);
 
@@ -93,6 +103,8 @@ class TFrmPrincipal : public QWidget, public UserInterface, public app::StartupV
     app::RunReport lastRun_;
     bool shown_ = false;
     bool running_ = false;
+    bool startingUp_ = false;
+    bool closeRequested_ = false;
     bool busy_ = false;
     int progress_ = 0;
 };
