@@ -45,7 +45,7 @@ ResultSet collect(QSqlQuery& query) {
         for (int i = 0; i < record.count(); ++i) row << query.value(i);
         result.rows << row;
     }
-    result.rowsAffected = result.rows.size();
+    result.rowsAffected = 0;  // rows read are not rows affected
     return result;
 }
 

@@ -14,12 +14,12 @@ namespace qv::db {
 
 // Every failure of the layer. The message is the driver's own text; it never holds a password.
 class DbError : public std::runtime_error {
-public:
+  public:
     explicit DbError(const QString& message)
         : std::runtime_error(message.toStdString()), message_(message) {}
     QString message() const { return message_; }
 
-private:
+  private:
     QString message_;
 };
 
@@ -37,11 +37,11 @@ using Params = QList<QPair<QString, QVariant>>;
 struct ResultSet {
     QStringList columns;
     QList<QVariantList> rows;
-    qint64 rowsAffected = -1;  // -1: the driver does not know
+    qint64 rowsAffected = -1;  // inserted, updated or deleted; 0 for a query; -1: unknown
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual void open(const DriverProfile& profile, const QStringList& params) = 0;
@@ -63,7 +63,7 @@ public:
 
 // Makes the backend for a driver profile; the connection asks it on every open.
 class BackendFactory {
-public:
+  public:
     virtual ~BackendFactory() = default;
     virtual std::unique_ptr<Backend> create(const DriverProfile& profile) = 0;
 };
