@@ -19,6 +19,17 @@ QString braced(const QString& value) {
     return QChar('{') + out + QChar('}');
 }
 
+// Blanks and separators at either end are dropped: the string's own ";" goes between.
+QString trimmedOptions(const QString& options) {
+    qsizetype first = 0, last = options.size();
+    const auto separator = [&](qsizetype i) {
+        return options.at(i).isSpace() || options.at(i) == QChar(';');
+    };
+    while (first < last && separator(first)) ++first;
+    while (last > first && separator(last - 1)) --last;
+    return options.mid(first, last - first);
+}
+
 QString failureText(const QSqlError& error) {
     const QString database = error.databaseText().trimmed();
     const QString driver = error.driverText().trimmed();
@@ -69,9 +80,11 @@ QString odbcConnectionString(const QtDriverChoice& choice, const QStringList& pa
             break;
     }
     // Braced here: Qt would append them bare, and a ";" in a password would start a new key.
-    return text + QStringLiteral("UID=%1;PWD=%2;")
-                      .arg(braced(paramValue(params, QStringLiteral("User_Name"))),
-                           braced(paramValue(params, QStringLiteral("Password"))));
+    text += QStringLiteral("UID=%1;PWD=%2;")
+                .arg(braced(paramValue(params, QStringLiteral("User_Name"))),
+                     braced(paramValue(params, QStringLiteral("Password"))));
+    const QString options = trimmedOptions(choice.odbcOptions);
+    return options.isEmpty() ? text : text + options + QChar(';');
 }
 
 QtSqlBackend::~QtSqlBackend() {

@@ -321,6 +321,9 @@ TEST(ConectaBancoQtDrivers, MissingDriversAreNamedAndThePasswordNeverShows) {
     p.SenhadoBanco = "Pw-never-shown-42";
     p.BaseDados = "host:base";
     qputenv("QV_ODBC_FREETDS", "No Such ODBC Driver");
+    for (const char* options :
+         {"QV_ODBC_SQLSERVER_OPTIONS", "QV_ODBC_FREETDS_OPTIONS", "QV_ODBC_ORACLE_OPTIONS"})
+        qputenv(options, "TrustServerCertificate=yes;Encrypt=optional");
     for (int kind : {bdOracle, bdSQLServer}) {
         ui.errors.clear();
         p.BancoDados = kind;
@@ -333,6 +336,9 @@ TEST(ConectaBancoQtDrivers, MissingDriversAreNamedAndThePasswordNeverShows) {
     EXPECT_TRUE(ui.errors.first().contains("No Such ODBC Driver"))
         << ui.errors.first().toStdString();
     qunsetenv("QV_ODBC_FREETDS");
+    for (const char* options :
+         {"QV_ODBC_SQLSERVER_OPTIONS", "QV_ODBC_FREETDS_OPTIONS", "QV_ODBC_ORACLE_OPTIONS"})
+        qunsetenv(options);
 }
 
 }  // namespace
