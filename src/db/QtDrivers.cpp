@@ -47,4 +47,9 @@ QtDriverChoice qtDriverFor(const DriverProfile& profile, bool nativeDb2Available
         QStringLiteral("No database driver for the library \"%1\"").arg(profile.libraryName));
 }
 
+QString driverDescription(const QtDriverChoice& choice) {
+    if (choice.odbcDriver.isEmpty()) return choice.qtDriver;
+    return QStringLiteral("%1 with the ODBC driver \"%2\"").arg(choice.qtDriver, choice.odbcDriver);
+}
+
 }  // namespace qv::db

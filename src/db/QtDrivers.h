@@ -32,4 +32,7 @@ inline const char* const kOdbcFreeTdsOptionsVariable = "QV_ODBC_FREETDS_OPTIONS"
 // Throws DbError for a library that names no profile.
 QtDriverChoice qtDriverFor(const DriverProfile& profile, bool nativeDb2Available);
 
+// "QOCI", or "QODBC with the ODBC driver "<name>"".
+QString driverDescription(const QtDriverChoice& choice);
+
 }  // namespace qv::db

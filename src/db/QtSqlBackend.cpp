@@ -38,11 +38,6 @@ QString failureText(const QSqlError& error) {
     return database + QChar('\n') + driver;
 }
 
-QString describe(const QtDriverChoice& choice) {
-    if (choice.odbcDriver.isEmpty()) return choice.qtDriver;
-    return QStringLiteral("%1 with the ODBC driver \"%2\"").arg(choice.qtDriver, choice.odbcDriver);
-}
-
 ResultSet collect(QSqlQuery& query) {
     ResultSet result;
     if (!query.isSelect()) {
@@ -109,8 +104,8 @@ void QtSqlBackend::open(const DriverProfile&, const QStringList& params) {
         db_.setPassword(paramValue(params, QStringLiteral("Password")));
     }
     if (!db_.open()) {
-        const QString error =
-            describe(choice_) + QStringLiteral(": ") + failureText(db_.lastError());
+        // The connection set-up names the driver beside the message.
+        const QString error = failureText(db_.lastError());
         release();
         throw DbError(error);
     }

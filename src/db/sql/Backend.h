@@ -23,6 +23,12 @@ class DbError : public std::runtime_error {
     QString message_;
 };
 
+// The message of an error of the layer, or of any other exception.
+inline QString errorMessage(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
+    return QString::fromUtf8(e.what());
+}
+
 // The driver choice that the connection set-up makes before every connection attempt.
 struct DriverProfile {
     QString driverName;
@@ -66,6 +72,8 @@ class BackendFactory {
   public:
     virtual ~BackendFactory() = default;
     virtual std::unique_ptr<Backend> create(const DriverProfile& profile) = 0;
+    // The driver that stands behind a profile, as the user should read it.
+    virtual QString describe(const DriverProfile& profile) const { return profile.driverName; }
 };
 
 }  // namespace qv::db
