@@ -51,7 +51,7 @@ QString inLanguage(int idioma, const char* portuguese, const char* spanish, cons
     return QString::fromUtf8(idioma == 1 ? portuguese : idioma == 2 ? spanish : english);
 }
 
-QByteArray leBytesArquivo(const QString& fileName, int idioma) {
+QByteArray readSettingsBytes(const QString& fileName, int idioma) {
     if (QFileInfo(fileName).isDir())
         throw db::DbError(inLanguage(idioma, "\"%1\" é uma pasta, não um arquivo.",
                                      "\"%1\" es una carpeta, no un fichero.",
@@ -71,7 +71,7 @@ QByteArray leBytesArquivo(const QString& fileName, int idioma) {
 }
 
 // Text-file lines: CR LF, CR or LF ends one; a NUL ends the text as it does for a string.
-QStringList linhasDe(const QByteArray& bytes) {
+QStringList settingsLines(const QByteArray& bytes) {
     return splitListText(fromCodePageOrWindows1252(bytes));
 }
 
@@ -111,7 +111,7 @@ db::DbError missingDatabase(const QString& fileName, const QByteArray& bytes, in
 }  // namespace
 
 QStringList leLinhasArquivo(const QString& fileName, int idioma) {
-    return linhasDe(leBytesArquivo(fileName, idioma));
+    return settingsLines(readSettingsBytes(fileName, idioma));
 }
 
 void aplicaLinhaConexao(Principal& frm, const QString& line, QString& updateFolder) {
@@ -130,9 +130,9 @@ void aplicaLinhaConexao(Principal& frm, const QString& line, QString& updateFold
 void LeConexaoDat(Principal& frm, const QString& startFolder) {
     const QString fileName = startFolder + QStringLiteral("conexao.dat");
     if (!QFileInfo::exists(fileName)) return;
-    const QByteArray bytes = leBytesArquivo(fileName, frm.iPvIdioma);
+    const QByteArray bytes = readSettingsBytes(fileName, frm.iPvIdioma);
     QString updateFolder;
-    for (const QString& line : linhasDe(bytes)) aplicaLinhaConexao(frm, line, updateFolder);
+    for (const QString& line : settingsLines(bytes)) aplicaLinhaConexao(frm, line, updateFolder);
     if (trim(frm.BaseDados).isEmpty()) throw missingDatabase(fileName, bytes, frm.iPvIdioma);
     leSenhaBd(frm, updateFolder);
 }
