@@ -19,6 +19,22 @@ QByteArray localeConverterName() {
 #endif
 }
 
+// Stateless: a sequence cut off at the end is an error, not bytes waiting for more.
+QStringDecoder localeDecoder() {
+    const QByteArray name = localeConverterName();
+    if (!name.isEmpty()) {
+        QStringDecoder decode(name.constData(), QStringConverter::Flag::Stateless);
+        if (decode.isValid()) return decode;
+    }
+    return QStringDecoder(QStringDecoder::System, QStringConverter::Flag::Stateless);
+}
+
+// 0x80 to 0x9F; the five codes Windows leaves undefined map to themselves, as Windows maps them.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
 }  // namespace
 
 QByteArray converterNameFor(const QByteArray& codeset) {
@@ -31,13 +47,23 @@ QByteArray converterNameFor(const QByteArray& codeset) {
 }
 
 QString fromCodePage(const QByteArray& bytes) {
-    const QByteArray name = localeConverterName();
-    if (!name.isEmpty()) {
-        QStringDecoder decode(name.constData());
-        if (decode.isValid()) return decode(bytes);
-    }
-    QStringDecoder decode(QStringDecoder::System);
+    QStringDecoder decode = localeDecoder();
     return decode(bytes);
+}
+
+QString fromCodePageOrWindows1252(const QByteArray& bytes) {
+    QStringDecoder decode = localeDecoder();
+    const QString text = decode(bytes);
+    return decode.hasError() ? fromWindows1252(bytes) : text;
+}
+
+QString fromWindows1252(const QByteArray& bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes.at(i));
+        text[i] = byte >= 0x80 && byte < 0xA0 ? QChar(kWindows1252High[byte - 0x80]) : QChar(byte);
+    }
+    return text;
 }
 
 QByteArray toCodePage(const QString& text) {

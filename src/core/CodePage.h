@@ -11,6 +11,11 @@ namespace qv {
 QString fromCodePage(const QByteArray& bytes);
 QByteArray toCodePage(const QString& text);
 
+// Files written on the customer's Windows machine are in its ANSI code page, Windows-1252 for
+// Portuguese and Spanish: bytes that are not valid in the workstation's code page are read so.
+QString fromCodePageOrWindows1252(const QByteArray& bytes);
+QString fromWindows1252(const QByteArray& bytes);
+
 // The converter name for a locale's character set; empty where UTF-8 applies.
 QByteArray converterNameFor(const QByteArray& codeset);
 

@@ -23,11 +23,6 @@ std::optional<DriverChoices> choicesFor(int kind) {
     return std::nullopt;
 }
 
-QString messageOf(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 bool hasColumn(const db::DataSet& ds, const QString& name) {
     try {
         ds.fieldByName(name);
@@ -37,19 +32,54 @@ bool hasColumn(const db::DataSet& ds, const QString& name) {
     }
 }
 
+QString attemptsHeading(int idioma) {
+    if (idioma == 1) return QStringLiteral("Tentativas de conexão:");
+    if (idioma == 2) return QStringLiteral("Intentos de conexión:");
+    return QStringLiteral("Connection attempts:");
+}
+
+// "1", or "2-4" for a run of attempts that failed alike.
+QString attemptNumbers(qsizetype first, qsizetype last) {
+    return first == last ? QString::number(first + 1)
+                         : QStringLiteral("%1-%2").arg(first + 1).arg(last + 1);
+}
+
+bool sameFailure(const ConnectionAttempt& a, const ConnectionAttempt& b) {
+    return a.driver == b.driver && a.message == b.message;
+}
+
 }  // namespace
+
+QString connectionFailureText(const Principal& frm, const QString& lastMessage,
+                              const QList<ConnectionAttempt>& attempts) {
+    QString text = frm.sPvMsgErroBD + QChar('\n') + lastMessage;
+    if (attempts.isEmpty()) return text;
+    text += QStringLiteral("\n\n") + attemptsHeading(frm.iPvIdioma);
+    for (qsizetype first = 0; first < attempts.size();) {
+        qsizetype last = first;
+        while (last + 1 < attempts.size() && sameFailure(attempts.at(last + 1), attempts.at(first)))
+            ++last;
+        QString message = attempts.at(first).message;  // its further lines indented under it
+        text += QStringLiteral("\n%1. %2: %3")
+                    .arg(attemptNumbers(first, last), attempts.at(first).driver,
+                         message.replace(QChar('\n'), QStringLiteral("\n   ")));
+        first = last + 1;
+    }
+    return text;
+}
 
 bool ConectaBanco(Principal& frm) {
     const std::optional<DriverChoices> choices = choicesFor(frm.BancoDados);
     if (choices) frm.DriverBanco = choices->first;
+    QList<ConnectionAttempt> failed;
     try {
-        ConfiguraConexao(frm);
+        ConfiguraConexao(frm, &failed);
     } catch (const std::exception&) {
         if (choices) frm.DriverBanco = choices->fallback;
         try {
-            ConfiguraConexao(frm);
+            ConfiguraConexao(frm, &failed);
         } catch (const std::exception& e) {
-            frm.ui().showError(frm.sPvMsgErroBD + QChar('\n') + messageOf(e));
+            frm.ui().showError(connectionFailureText(frm, db::errorMessage(e), failed));
             return false;
         }
     }

@@ -111,19 +111,29 @@ void fillForKind(Principal& frm) {
                sqlServerLines(frm));
 }
 
+void openRecordingFailure(Principal& frm, QList<ConnectionAttempt>* failedAttempts) {
+    try {
+        frm.SQLConnection.open();
+    } catch (const std::exception& e) {
+        if (failedAttempts)
+            failedAttempts->append({frm.SQLConnection.driverDescription(), db::errorMessage(e)});
+        throw;
+    }
+}
+
 // The second attempt after a failed opening; DB2 has none and drops the failure.
-void openAgain(Principal& frm) {
+void openAgain(Principal& frm, QList<ConnectionAttempt>* failedAttempts) {
     switch (frm.BancoDados) {
         case bdInterbase:
-            frm.SQLConnection.open();
+            openRecordingFailure(frm, failedAttempts);
             return;
         case bdOracle:
             setRow(frm, oracleSecondRow(), oracleLines(frm));
-            frm.SQLConnection.open();
+            openRecordingFailure(frm, failedAttempts);
             return;
         case bdSQLServer:
             setRow(frm, sqlServerSecondRow(), sqlServerLines(frm));
-            frm.SQLConnection.open();
+            openRecordingFailure(frm, failedAttempts);
             return;
         default:
             return;
@@ -151,15 +161,15 @@ void SQLConnectionAfterConnect(Principal& frm) {
         frm.SQLConnection.executeDirect(QStringLiteral("SET LANGUAGE 'Brazilian'"));
 }
 
-void ConfiguraConexao(Principal& frm) {
+void ConfiguraConexao(Principal& frm, QList<ConnectionAttempt>* failedAttempts) {
     frm.SQLConnection.close();
     // No driver configuration files and no login prompt exist in this layer to switch off.
     frm.SQLConnection.afterConnect = [&frm](db::Connection&) { SQLConnectionAfterConnect(frm); };
     fillForKind(frm);
     try {
-        frm.SQLConnection.open();
+        openRecordingFailure(frm, failedAttempts);
     } catch (const std::exception&) {
-        openAgain(frm);
+        openAgain(frm, failedAttempts);
     }
 }
 

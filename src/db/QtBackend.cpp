@@ -10,14 +10,25 @@ namespace qv::db {
 
 namespace {
 
+QtDriverChoice choiceFor(const DriverProfile& profile) {
+    return qtDriverFor(profile, QSqlDatabase::isDriverAvailable(QStringLiteral("QDB2")));
+}
+
 class QtBackendFactory final : public BackendFactory {
   public:
     std::unique_ptr<Backend> create(const DriverProfile& profile) override {
-        const QtDriverChoice choice =
-            qtDriverFor(profile, QSqlDatabase::isDriverAvailable(QStringLiteral("QDB2")));
+        const QtDriverChoice choice = choiceFor(profile);
         if (choice.system == DbSystem::Firebird)
             return std::make_unique<firebird::FirebirdBackend>();
         return std::make_unique<QtSqlBackend>(choice);
+    }
+
+    QString describe(const DriverProfile& profile) const override {
+        try {
+            return driverDescription(choiceFor(profile));
+        } catch (const DbError&) {
+            return profile.driverName;
+        }
     }
 };
 

@@ -9,6 +9,12 @@ QString odbcName(const char* variable, const char* fallback) {
     return configured.isEmpty() ? QString::fromLatin1(fallback) : configured;
 }
 
+QtDriverChoice odbc(DbSystem system, const char* nameVariable, const char* defaultName,
+                    const char* optionsVariable) {
+    return {system, QStringLiteral("QODBC"), odbcName(nameVariable, defaultName),
+            qEnvironmentVariable(optionsVariable)};
+}
+
 bool named(const DriverProfile& profile, std::initializer_list<const char*> libraries) {
     for (const char* library : libraries)
         if (profile.libraryName.compare(QLatin1String(library), Qt::CaseInsensitive) == 0)
@@ -20,25 +26,30 @@ bool named(const DriverProfile& profile, std::initializer_list<const char*> libr
 
 QtDriverChoice qtDriverFor(const DriverProfile& profile, bool nativeDb2Available) {
     if (named(profile, {"dbxfb.dll", "dbexpida40.dll"}))
-        return {DbSystem::Firebird, QStringLiteral("QIBASE"), {}};
+        return {DbSystem::Firebird, QStringLiteral("QIBASE"), {}, {}};
     if (named(profile, {"dbexpoda40.dll", "dbexpoda409x.dll"}))
-        return {DbSystem::Oracle, QStringLiteral("QOCI"), {}};
+        return {DbSystem::Oracle, QStringLiteral("QOCI"), {}, {}};
     if (named(profile, {"dbxora.dll"}))
-        return {DbSystem::Oracle, QStringLiteral("QODBC"),
-                odbcName(kOdbcOracleVariable, "Oracle 21 ODBC driver")};
+        return odbc(DbSystem::Oracle, kOdbcOracleVariable, "Oracle 21 ODBC driver",
+                    kOdbcOracleOptionsVariable);
     if (named(profile, {"dbexpdb2.dll"})) {
-        if (nativeDb2Available) return {DbSystem::DB2, QStringLiteral("QDB2"), {}};
-        return {DbSystem::DB2, QStringLiteral("QODBC"),
-                odbcName(kOdbcDb2Variable, "IBM DB2 ODBC DRIVER")};
+        if (nativeDb2Available) return {DbSystem::DB2, QStringLiteral("QDB2"), {}, {}};
+        return odbc(DbSystem::DB2, kOdbcDb2Variable, "IBM DB2 ODBC DRIVER",
+                    kOdbcDb2OptionsVariable);
     }
     if (named(profile, {"dbexpsda40.dll", "dbexpsda409x.dll"}))
-        return {DbSystem::SQLServer, QStringLiteral("QODBC"),
-                odbcName(kOdbcSqlServerVariable, "ODBC Driver 18 for SQL Server")};
+        return odbc(DbSystem::SQLServer, kOdbcSqlServerVariable, "ODBC Driver 18 for SQL Server",
+                    kOdbcSqlServerOptionsVariable);
     if (named(profile, {"dbxmss.dll"}))
-        return {DbSystem::SQLServer, QStringLiteral("QODBC"),
-                odbcName(kOdbcFreeTdsVariable, "FreeTDS")};
+        return odbc(DbSystem::SQLServer, kOdbcFreeTdsVariable, "FreeTDS",
+                    kOdbcFreeTdsOptionsVariable);
     throw DbError(
         QStringLiteral("No database driver for the library \"%1\"").arg(profile.libraryName));
+}
+
+QString driverDescription(const QtDriverChoice& choice) {
+    if (choice.odbcDriver.isEmpty()) return choice.qtDriver;
+    return QStringLiteral("%1 with the ODBC driver \"%2\"").arg(choice.qtDriver, choice.odbcDriver);
 }
 
 }  // namespace qv::db

@@ -11,8 +11,9 @@ enum class DbSystem { Firebird, Oracle, DB2, SQLServer };
 
 struct QtDriverChoice {
     DbSystem system = DbSystem::Firebird;
-    QString qtDriver;    // "QIBASE", "QOCI", "QDB2", "QODBC"
-    QString odbcDriver;  // the ODBC driver's name when qtDriver is QODBC
+    QString qtDriver;     // "QIBASE", "QOCI", "QDB2", "QODBC"
+    QString odbcDriver;   // the ODBC driver's name when qtDriver is QODBC
+    QString odbcOptions;  // extra "KEY=value;" pairs for its connection string, or empty
 };
 
 // The environment variables that replace the default ODBC driver names.
@@ -20,9 +21,18 @@ inline const char* const kOdbcOracleVariable = "QV_ODBC_ORACLE";
 inline const char* const kOdbcDb2Variable = "QV_ODBC_DB2";
 inline const char* const kOdbcSqlServerVariable = "QV_ODBC_SQLSERVER";
 inline const char* const kOdbcFreeTdsVariable = "QV_ODBC_FREETDS";
+// And the ones whose text is appended to that driver's connection string (for instance
+// "TrustServerCertificate=yes;Encrypt=optional").
+inline const char* const kOdbcOracleOptionsVariable = "QV_ODBC_ORACLE_OPTIONS";
+inline const char* const kOdbcDb2OptionsVariable = "QV_ODBC_DB2_OPTIONS";
+inline const char* const kOdbcSqlServerOptionsVariable = "QV_ODBC_SQLSERVER_OPTIONS";
+inline const char* const kOdbcFreeTdsOptionsVariable = "QV_ODBC_FREETDS_OPTIONS";
 
 // By driver library name, any case. `nativeDb2Available` tells whether the QDB2 plugin exists.
 // Throws DbError for a library that names no profile.
 QtDriverChoice qtDriverFor(const DriverProfile& profile, bool nativeDb2Available);
+
+// "QOCI", or "QODBC with the ODBC driver "<name>"".
+QString driverDescription(const QtDriverChoice& choice);
 
 }  // namespace qv::db

@@ -19,17 +19,23 @@ QString braced(const QString& value) {
     return QChar('{') + out + QChar('}');
 }
 
+// Blanks and separators at either end are dropped: the string's own ";" goes between.
+QString trimmedOptions(const QString& options) {
+    qsizetype first = 0, last = options.size();
+    const auto separator = [&](qsizetype i) {
+        return options.at(i).isSpace() || options.at(i) == QChar(';');
+    };
+    while (first < last && separator(first)) ++first;
+    while (last > first && separator(last - 1)) --last;
+    return options.mid(first, last - first);
+}
+
 QString failureText(const QSqlError& error) {
     const QString database = error.databaseText().trimmed();
     const QString driver = error.driverText().trimmed();
     if (database.isEmpty()) return driver;
     if (driver.isEmpty()) return database;
     return database + QChar('\n') + driver;
-}
-
-QString describe(const QtDriverChoice& choice) {
-    if (choice.odbcDriver.isEmpty()) return choice.qtDriver;
-    return QStringLiteral("%1 with the ODBC driver \"%2\"").arg(choice.qtDriver, choice.odbcDriver);
 }
 
 ResultSet collect(QSqlQuery& query) {
@@ -45,7 +51,7 @@ ResultSet collect(QSqlQuery& query) {
         for (int i = 0; i < record.count(); ++i) row << query.value(i);
         result.rows << row;
     }
-    result.rowsAffected = result.rows.size();
+    result.rowsAffected = 0;  // rows read are not rows affected
     return result;
 }
 
@@ -69,9 +75,11 @@ QString odbcConnectionString(const QtDriverChoice& choice, const QStringList& pa
             break;
     }
     // Braced here: Qt would append them bare, and a ";" in a password would start a new key.
-    return text + QStringLiteral("UID=%1;PWD=%2;")
-                      .arg(braced(paramValue(params, QStringLiteral("User_Name"))),
-                           braced(paramValue(params, QStringLiteral("Password"))));
+    text += QStringLiteral("UID=%1;PWD=%2;")
+                .arg(braced(paramValue(params, QStringLiteral("User_Name"))),
+                     braced(paramValue(params, QStringLiteral("Password"))));
+    const QString options = trimmedOptions(choice.odbcOptions);
+    return options.isEmpty() ? text : text + options + QChar(';');
 }
 
 QtSqlBackend::~QtSqlBackend() {
@@ -96,8 +104,8 @@ void QtSqlBackend::open(const DriverProfile&, const QStringList& params) {
         db_.setPassword(paramValue(params, QStringLiteral("Password")));
     }
     if (!db_.open()) {
-        const QString error =
-            describe(choice_) + QStringLiteral(": ") + failureText(db_.lastError());
+        // The connection set-up names the driver beside the message.
+        const QString error = failureText(db_.lastError());
         release();
         throw DbError(error);
     }

@@ -40,7 +40,7 @@ class QtSqlBackend final : public Backend {
 };
 
 // The ODBC connection string for a choice and the connection's parameter lines, every value
-// braced. It holds the password: it never goes into a message.
+// braced, then the choice's extra options. It holds the password: it never goes into a message.
 QString odbcConnectionString(const QtDriverChoice& choice, const QStringList& params);
 
 }  // namespace qv::db

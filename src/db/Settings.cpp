@@ -5,6 +5,7 @@
 
 #include "core/CodePage.h"
 #include "core/Text.h"
+#include "core/WindowsPath.h"
 #include "db/QTVUtils.h"
 #include "db/sql/Backend.h"
 
@@ -29,11 +30,12 @@ int kindOf(const QString& line) {
     return bdSQLServer;
 }
 
+// The folder is written on Windows and may hold backslashes.
 QString passwordFileIn(const QString& updateFolder) {
     const QChar last = updateFolder.back();
     if (last == QChar('\\') || last == QChar('/'))
-        return updateFolder + QStringLiteral("senhabd.dat");
-    return updateFolder + QStringLiteral("/senhabd.dat");
+        return pathFromWindows(updateFolder + QStringLiteral("senhabd.dat"));
+    return pathFromWindows(updateFolder + QStringLiteral("/senhabd.dat"));
 }
 
 void leSenhaBd(Principal& frm, const QString& updateFolder) {
@@ -44,22 +46,72 @@ void leSenhaBd(Principal& frm, const QString& updateFolder) {
     frm.SenhadoBanco = DecodificaSenha(lines.isEmpty() ? QString() : lines.first());
 }
 
-}  // namespace
+// The settings reader's own texts: Portuguese, Spanish, English for any other language.
+QString inLanguage(int idioma, const char* portuguese, const char* spanish, const char* english) {
+    return QString::fromUtf8(idioma == 1 ? portuguese : idioma == 2 ? spanish : english);
+}
 
-QStringList leLinhasArquivo(const QString& fileName, int idioma) {
+QByteArray readSettingsBytes(const QString& fileName, int idioma) {
+    if (QFileInfo(fileName).isDir())
+        throw db::DbError(inLanguage(idioma, "\"%1\" é uma pasta, não um arquivo.",
+                                     "\"%1\" es una carpeta, no un fichero.",
+                                     "\"%1\" is a folder, not a file.")
+                              .arg(fileName));
     QFile file(fileName);
     const auto unreadable = [&] {
-        const QString text =
-            idioma == 1   ? QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-            : idioma == 2 ? QStringLiteral("No fue posible leer el fichero \"%1\": %2")
-                          : QStringLiteral("Cannot read the file \"%1\": %2");
-        return db::DbError(text.arg(fileName, file.errorString()));
+        return db::DbError(inLanguage(idioma, "Não foi possível ler o arquivo \"%1\": %2",
+                                      "No fue posible leer el fichero \"%1\": %2",
+                                      "Cannot read the file \"%1\": %2")
+                               .arg(fileName, file.errorString()));
     };
     if (!file.open(QIODevice::ReadOnly)) throw unreadable();
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw unreadable();
-    // Text-file lines: CR LF, CR or LF ends one; a NUL ends the text as it does for a string.
-    return splitListText(fromCodePage(bytes));
+    return bytes;
+}
+
+// Text-file lines: CR LF, CR or LF ends one; a NUL ends the text as it does for a string.
+QStringList settingsLines(const QByteArray& bytes) {
+    return splitListText(fromCodePageOrWindows1252(bytes));
+}
+
+bool looksLikeUtf16(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return true;
+    return bytes.size() >= 2 && (bytes.at(0) == 0) != (bytes.at(1) == 0);
+}
+
+// Why the bytes are no settings text, or empty when they may be one.
+QString undecodableReason(const QByteArray& bytes, int idioma) {
+    if (looksLikeUtf16(bytes))
+        return inLanguage(idioma, "está em UTF-16; salve-o como texto ANSI",
+                          "está en UTF-16; guárdelo como texto ANSI",
+                          "it is UTF-16; save it as ANSI text");
+    if (bytes.contains('\0'))
+        return inLanguage(idioma, "contém bytes nulos, não é um arquivo de texto",
+                          "contiene bytes nulos, no es un fichero de texto",
+                          "it holds NUL bytes, it is not a text file");
+    return {};
+}
+
+// Without a database every connection fails with a message about an empty file name.
+db::DbError missingDatabase(const QString& fileName, const QByteArray& bytes, int idioma) {
+    QString text = inLanguage(idioma, "O arquivo \"%1\" não informa o banco de dados (DATABASE=).",
+                              "El fichero \"%1\" no indica la base de datos (DATABASE=).",
+                              "The file \"%1\" names no database (DATABASE=).")
+                       .arg(fileName);
+    const QString reason = undecodableReason(bytes, idioma);
+    if (reason.isEmpty()) return db::DbError(text);
+    return db::DbError(inLanguage(idioma, "Não foi possível decodificar o arquivo \"%1\": %2.",
+                                  "No fue posible decodificar el fichero \"%1\": %2.",
+                                  "Cannot decode the file \"%1\": %2.")
+                           .arg(fileName, reason) +
+                       QChar('\n') + text);
+}
+
+}  // namespace
+
+QStringList leLinhasArquivo(const QString& fileName, int idioma) {
+    return settingsLines(readSettingsBytes(fileName, idioma));
 }
 
 void aplicaLinhaConexao(Principal& frm, const QString& line, QString& updateFolder) {
@@ -78,9 +130,10 @@ void aplicaLinhaConexao(Principal& frm, const QString& line, QString& updateFold
 void LeConexaoDat(Principal& frm, const QString& startFolder) {
     const QString fileName = startFolder + QStringLiteral("conexao.dat");
     if (!QFileInfo::exists(fileName)) return;
+    const QByteArray bytes = readSettingsBytes(fileName, frm.iPvIdioma);
     QString updateFolder;
-    for (const QString& line : leLinhasArquivo(fileName, frm.iPvIdioma))
-        aplicaLinhaConexao(frm, line, updateFolder);
+    for (const QString& line : settingsLines(bytes)) aplicaLinhaConexao(frm, line, updateFolder);
+    if (trim(frm.BaseDados).isEmpty()) throw missingDatabase(fileName, bytes, frm.iPvIdioma);
     leSenhaBd(frm, updateFolder);
 }
 

@@ -99,13 +99,15 @@ const Row kRows[] = {
     {"conexao.dat missing", [](RowFolder&) {}, 3,
      "conexao.dat not found; connecting with the defaults", Log::None, Db::Unchanged},
     {"conexao.dat empty", [](RowFolder& s) { s.file("conexao.dat", {}); }, 3,
-     "Erro tentando conectar com o Banco de Dados", Log::None, Db::Unchanged},
+     "conexao.dat\" não informa o banco de dados (DATABASE=).", Log::None, Db::Unchanged},
     {"conexao.dat binary",
      [](RowFolder& s) {
          s.file("conexao.dat", QByteArray::fromHex("fffe0001") + "BANCODADOS" +
                                    QByteArray::fromHex("003d809f0d0d0a1b"));
      },
-     3, "Erro tentando conectar com o Banco de Dados", Log::None, Db::Unchanged},
+     3, "está em UTF-16; salve-o como texto ANSI", Log::None, Db::Unchanged},
+    {"conexao.dat a folder", [](RowFolder& s) { QDir(s.folder.path()).mkdir("conexao.dat"); }, 3,
+     "conexao.dat\" é uma pasta, não um arquivo.", Log::None, Db::Unchanged},
     {"conexao.dat with megabyte lines beside good ones",
      [](RowFolder& s) {
          s.database517();

@@ -104,9 +104,10 @@ TEST_F(ConectaBancoTest, AttemptsPerKind) {
         EXPECT_EQ(opened, c.attempts);
         ASSERT_EQ(dialogs.errors.size(), c.dialogs);
         if (c.dialogs) {
-            EXPECT_EQ(dialogs.errors.first(),
-                      "Erro tentando conectar com o Banco de Dados\ndriver said no to " +
-                          c.attempts.last());
+            EXPECT_TRUE(dialogs.errors.first().startsWith(
+                "Erro tentando conectar com o Banco de Dados\ndriver said no to " +
+                c.attempts.last() + "\n"))
+                << dialogs.errors.first().toStdString();
         }
         EXPECT_EQ(p.DriverBanco, QString(c.driverBanco));
         EXPECT_EQ(p.SQLConnection.connected(),
@@ -211,9 +212,47 @@ TEST_F(ConectaBancoTest, FailingLanguageStatementFailsTheOpening) {
     server().fail("SET LANGUAGE 'Brazilian'", "language unknown");
     EXPECT_FALSE(ConectaBanco(frm));
     EXPECT_EQ(openedDrivers(), QStringList({"DevartSQLServer", "MSSQL", "MSSQL", "MSSQL"}));
-    EXPECT_EQ(ui.errors,
-              QStringList({"Erro tentando conectar com o Banco de Dados\nlanguage unknown"}));
+    ASSERT_EQ(ui.errors.size(), 1);
+    EXPECT_TRUE(ui.errors.first().startsWith(
+        "Erro tentando conectar com o Banco de Dados\nlanguage unknown\n"));
     EXPECT_FALSE(frm.SQLConnection.connected());
+}
+
+// The first choice's failure is the real cause more often than the fallback's.
+TEST_F(ConectaBancoTest, FailureNamesEveryAttemptsDriverAndMessageInOrder) {
+    struct Case {
+        int kind;
+        int idioma;
+        QList<QPair<QString, QString>> failing;  // driver name, message
+        const char* expected;
+    };
+    const Case cases[] = {
+        {bdSQLServer,
+         1,
+         {{"DevartSQLServer", "SSL Provider: certificate verify failed"},
+          {"MSSQL", "Can't open lib 'FreeTDS'"}},
+         "Erro tentando conectar com o Banco de Dados\nCan't open lib 'FreeTDS'\n\n"
+         "Tentativas de conexão:\n"
+         "1. DevartSQLServer: SSL Provider: certificate verify failed\n"
+         "2-4. MSSQL: Can't open lib 'FreeTDS'"},
+        {bdInterbase,
+         2,
+         {{"Firebird", "I/O error during \"open\" operation"}},
+         "Erro tentando conectar com o Banco de Dados\nI/O error during \"open\" operation\n\n"
+         "Intentos de conexión:\n"
+         "1-4. Firebird: I/O error during \"open\" operation"},
+    };
+    for (const Case& c : cases) {
+        auto f = std::make_shared<db::ScriptedFactory>();
+        ErrorsUi dialogs;
+        Principal p(f, dialogs);
+        p.sPvMsgErroBD = "Erro tentando conectar com o Banco de Dados";
+        p.iPvIdioma = c.idioma;
+        p.BancoDados = c.kind;
+        for (const auto& [driver, message] : c.failing) f->server().failOpen(driver, message);
+        EXPECT_FALSE(ConectaBanco(p));
+        EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8(c.expected)});
+    }
 }
 
 TEST_F(ConectaBancoTest, UsaDriver409xIsFalseHere) {
@@ -321,6 +360,9 @@ TEST(ConectaBancoQtDrivers, MissingDriversAreNamedAndThePasswordNeverShows) {
     p.SenhadoBanco = "Pw-never-shown-42";
     p.BaseDados = "host:base";
     qputenv("QV_ODBC_FREETDS", "No Such ODBC Driver");
+    for (const char* options :
+         {"QV_ODBC_SQLSERVER_OPTIONS", "QV_ODBC_FREETDS_OPTIONS", "QV_ODBC_ORACLE_OPTIONS"})
+        qputenv(options, "TrustServerCertificate=yes;Encrypt=optional");
     for (int kind : {bdOracle, bdSQLServer}) {
         ui.errors.clear();
         p.BancoDados = kind;
@@ -333,6 +375,9 @@ TEST(ConectaBancoQtDrivers, MissingDriversAreNamedAndThePasswordNeverShows) {
     EXPECT_TRUE(ui.errors.first().contains("No Such ODBC Driver"))
         << ui.errors.first().toStdString();
     qunsetenv("QV_ODBC_FREETDS");
+    for (const char* options :
+         {"QV_ODBC_SQLSERVER_OPTIONS", "QV_ODBC_FREETDS_OPTIONS", "QV_ODBC_ORACLE_OPTIONS"})
+        qunsetenv(options);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "common/QtPrinters.h"
 #include "db/QtBackend.h"
+#include "db/QtSqlBackend.h"
+#include "db/firebird/FirebirdBackend.h"
 #include "db/firebird/FirebirdLock.h"
 #include "db/firebird/Placeholders.h"
 #include "db/sql/Connection.h"
@@ -115,6 +117,56 @@ TEST_F(FirebirdBackendTest, RowCountsAndNothingOnStandardError) {
     EXPECT_EQ(exec("delete from T where A > 11"), 2);
     EXPECT_EQ(exec("update T set A = 0 where 1 = 0"), 0);
     EXPECT_TRUE(printed.isEmpty()) << printed.constData();
+}
+
+// Rows read are not rows affected, whichever way Firebird is reached.
+TEST(FirebirdRowCounts, QueriesAffectNoRowsOnEitherBackend) {
+    FirebirdDatabase database;
+    database.exec({"create table T (A integer)", "insert into T values (1)",
+                   "insert into T values (2)", "insert into T values (3)"});
+    std::unique_ptr<Backend> backends[] = {
+        std::make_unique<firebird::FirebirdBackend>(),
+        std::make_unique<QtSqlBackend>(QtDriverChoice{DbSystem::Firebird, "QIBASE", {}, {}})};
+    const std::pair<const char*, qint64> cases[] = {{"select A from T", 0},
+                                                    {"select count(*) from T", 0},
+                                                    {"update T set A = A", 3},
+                                                    {"delete from T where A = 3", 1}};
+    for (auto& backend : backends) {
+        backend->open(test::firebirdProfile(), test::firebirdParams(database.path()));
+        for (const auto& [sql, affected] : cases) {
+            const ResultSet r = backend->execute(sql, {});
+            EXPECT_EQ(r.rowsAffected, affected) << sql;
+        }
+        backend->execute("insert into T values (3)", {});
+        backend->close();
+    }
+}
+
+// The engine recurses once per level of nesting; on an ordinary thread's stack these kill the
+// process. Its own error must come back instead, and the connection must go on.
+QString nestedConditions(const QString& head, int depth) {
+    QString sql = head + " where 1 = 1";
+    for (int i = 0; i < depth; ++i) sql += " and 1 = 1";
+    return sql;
+}
+
+TEST_F(FirebirdBackendTest, DeeplyNestedStatementFailsWithTheEnginesOwnError) {
+    try {
+        exec(nestedConditions("select 1 from rdb$database", 100'000));
+        FAIL() << "a statement nested 100,000 deep ran";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("size of optimizer block exceeded")) << e.what();
+    }
+    EXPECT_EQ(scalar("select 7 from rdb$database").toInt(), 7);
+}
+
+// A short statement can reach a deep expression too: through a view, committed by a COMMIT.
+TEST_F(FirebirdBackendTest, ShortStatementsOverADeepViewFailWithTheEnginesOwnError) {
+    ASSERT_TRUE(connection.startTransaction().has_value());
+    exec(nestedConditions("create view V (A) as select 1 from rdb$database", 60'000));
+    exec("commit");
+    EXPECT_THROW(exec("select count(*) from V"), DbError);
+    EXPECT_EQ(scalar("select 7 from rdb$database").toInt(), 7);
 }
 
 TEST_F(FirebirdBackendTest, FieldsReadAsTextIntegerFloatAndDateTime) {

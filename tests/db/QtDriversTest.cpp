@@ -42,15 +42,31 @@ TEST(QtDrivers, ProfileForEveryDriverLibrary) {
     EXPECT_THROW(qtDriverFor(library("other.dll"), false), DbError);
 }
 
-TEST(QtDrivers, EnvironmentReplacesOdbcDriverNames) {
-    const std::pair<const char*, const char*> cases[] = {{kOdbcOracleVariable, "dbxora.dll"},
-                                                         {kOdbcDb2Variable, "dbexpdb2.dll"},
-                                                         {kOdbcSqlServerVariable, "dbexpsda40.dll"},
-                                                         {kOdbcFreeTdsVariable, "dbxmss.dll"}};
-    for (const auto& [variable, lib] : cases) {
-        qputenv(variable, "My Driver");
-        EXPECT_EQ(qtDriverFor(library(lib), false).odbcDriver, "My Driver") << variable;
-        qunsetenv(variable);
+TEST(QtDrivers, EnvironmentReplacesOdbcDriverNamesAndAddsOptions) {
+    struct Case {
+        const char* nameVariable;
+        const char* optionsVariable;
+        const char* library;
+    };
+    const Case cases[] = {{kOdbcOracleVariable, kOdbcOracleOptionsVariable, "dbxora.dll"},
+                          {kOdbcDb2Variable, kOdbcDb2OptionsVariable, "dbexpdb2.dll"},
+                          {kOdbcSqlServerVariable, kOdbcSqlServerOptionsVariable, "dbexpsda40.dll"},
+                          {kOdbcFreeTdsVariable, kOdbcFreeTdsOptionsVariable, "dbxmss.dll"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        EXPECT_EQ(qtDriverFor(library(c.library), false).odbcOptions, "");  // none by default
+        qputenv(c.nameVariable, "My Driver");
+        qputenv(c.optionsVariable, "Opt=1");
+        const QtDriverChoice choice = qtDriverFor(library(c.library), false);
+        EXPECT_EQ(choice.odbcDriver, "My Driver");
+        EXPECT_EQ(choice.odbcOptions, "Opt=1");
+        // Each system reads its own variable only.
+        for (const Case& other : cases) {
+            if (&other == &c) continue;
+            EXPECT_EQ(qtDriverFor(library(other.library), false).odbcOptions, "");
+        }
+        qunsetenv(c.nameVariable);
+        qunsetenv(c.optionsVariable);
     }
 }
 
@@ -68,7 +84,22 @@ TEST(QtDrivers, OdbcConnectionStringsBraceEveryValue) {
         {DbSystem::DB2, "DRIVER={D};DATABASE={VEN;DAS};UID={QTV};PWD={a;b}}c};"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(odbcConnectionString({c.system, "QODBC", "D"}, params), QString(c.expected));
+        EXPECT_EQ(odbcConnectionString({c.system, "QODBC", "D", {}}, params), QString(c.expected));
+}
+
+TEST(QtDrivers, OdbcOptionsFollowTheConnectionString) {
+    const QStringList params = {"HostName=H", "DataBase=B", "User_Name=QTV", "Password=p"};
+    const QString base = "DRIVER={D};SERVER={H};DATABASE={B};UID={QTV};PWD={p};";
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"TrustServerCertificate=yes;Encrypt=optional",
+         "TrustServerCertificate=yes;Encrypt=optional;"},
+        {" ;Encrypt=optional; ", "Encrypt=optional;"},
+        {" ; ", ""}};
+    for (const auto& [options, added] : cases)
+        EXPECT_EQ(odbcConnectionString({DbSystem::SQLServer, "QODBC", "D", options}, params),
+                  base + added)
+            << options;
 }
 
 }  // namespace

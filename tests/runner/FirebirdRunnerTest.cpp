@@ -268,6 +268,18 @@ TEST_F(FirebirdRunner, StoredProcedureCreatedAsABlockAndCalled) {
     EXPECT_EQ(ledgerGuids(db), (QStringList{"P1", "P2"}));
 }
 
+// Rows read are not rows affected: a query that returns many rows counts nothing.
+TEST_F(FirebirdRunner, QueriesDoNotCountTowardsTheLimit) {
+    db.exec("CREATE TABLE ABC_ALVO (N INTEGER)");
+    FirebirdRun r(db.path());
+    const RunReport rep = r.run(
+        {"MAXIMOREGISTROS=2;",
+         "SELECT FIRST 500 A.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B;",
+         "insert into ABC_ALVO VALUES (1);"});
+    EXPECT_EQ(rep.outcome, RunOutcome::Completed) << r.failures().join("\n").toStdString();
+    EXPECT_EQ(db.rows("SELECT N FROM ABC_ALVO"), (QList<QVariantList>{{1}}));
+}
+
 TEST_F(FirebirdRunner, MissingTerminatorClosesTheLogWithTheError) {
     FirebirdRun r(db.path());
     const RunReport rep =

@@ -1,6 +1,7 @@
 #include "app/engine/CommandLine.h"
 
 #include "core/Text.h"
+#include "core/WindowsPath.h"
 
 namespace qv::app {
 
@@ -30,12 +31,7 @@ StartSwitches parseStartSwitches(const QStringList& params) {
 }
 
 QString startFile(const QString& startFolder, const QString& name) {
-    const QString path = startFolder + name;
-#ifdef Q_OS_WIN
-    return path;
-#else
-    return replaceAll(path, QStringLiteral("\\"), QStringLiteral("/"));
-#endif
+    return pathFromWindows(startFolder + name);
 }
 
 }  // namespace qv::app

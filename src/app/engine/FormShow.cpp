@@ -10,7 +10,7 @@ namespace {
 
 void readSettingsFiles(Principal& frm, const QString& startFolder, const Services& services) {
     const QFileInfo settings(startFile(startFolder, QString::fromUtf16(kSettingsFileName)));
-    if (settings.exists() && !settings.isDir())
+    if (settings.exists())  // a folder of that name is reported by the reader
         services.readSettings(frm, startFile(startFolder, {}));
 }
 

@@ -137,7 +137,7 @@ QString errorText(const std::exception& e) {
 // all the user has, so name the file the defaults stand in for.
 void noteMissingSettings(const QString& startFolder) {
     const QString settings = startFolder + QString::fromUtf16(app::kSettingsFileName);
-    if (QFileInfo(settings).isFile()) return;
+    if (QFileInfo::exists(settings)) return;  // anything else of that name: the reader tells
     std::fprintf(
         stderr, "quorvane-cli run: %s not found; connecting with the defaults\n",
         QDir::toNativeSeparators(QFileInfo(settings).absoluteFilePath()).toLocal8Bit().constData());

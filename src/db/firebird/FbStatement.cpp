@@ -215,7 +215,7 @@ ResultSet executeStatement(isc_db_handle* db, isc_tr_handle* tr, const QString& 
     if (isQuery(type)) {
         result.columns = columnNames(out);
         fetchAll(db, tr, stmt.get(), out, result);
-        result.rowsAffected = result.rows.size();
+        result.rowsAffected = 0;  // rows read are not rows affected
     } else {
         result.rowsAffected = countsRows(type) && *tr ? affectedRows(stmt.get()) : -1;
     }

@@ -118,15 +118,24 @@ ResultSet FirebirdBackend::inTransactionUnit(Run run) {
     return result;
 }
 
+EngineThread& FirebirdBackend::engine() {
+    if (!engine_) engine_ = std::make_unique<EngineThread>();
+    return *engine_;
+}
+
 ResultSet FirebirdBackend::execute(const QString& sql, const Params& params) {
-    return inTransactionUnit(
-        [&](isc_tr_handle* tr) { return executeStatement(&db_, tr, sql, params); });
+    return engine().call([&] {
+        return inTransactionUnit(
+            [&](isc_tr_handle* tr) { return executeStatement(&db_, tr, sql, params); });
+    });
 }
 
 void FirebirdBackend::executeDirect(const QString& sql) {
-    inTransactionUnit([&](isc_tr_handle* tr) {
-        executeImmediate(&db_, tr, sql);
-        return ResultSet{};
+    engine().call([&] {
+        inTransactionUnit([&](isc_tr_handle* tr) {
+            executeImmediate(&db_, tr, sql);
+            return ResultSet{};
+        });
     });
 }
 
@@ -135,23 +144,25 @@ void FirebirdBackend::callProcedure(const QString& name) {
 }
 
 void FirebirdBackend::beginTransaction() {
-    transactions_.push_back(startTransaction());
+    transactions_.push_back(engine().call([&] { return startTransaction(); }));
 }
 
 void FirebirdBackend::commit() {
     if (transactions_.empty()) throw DbError(QStringLiteral("No transaction is active"));
     isc_tr_handle tr = transactions_.back();
     transactions_.pop_back();
-    commitOrRollBack(&tr);
+    engine().call([&] { commitOrRollBack(&tr); });
 }
 
 void FirebirdBackend::rollback() {
     if (transactions_.empty()) throw DbError(QStringLiteral("No transaction is active"));
     isc_tr_handle tr = transactions_.back();
     transactions_.pop_back();
-    ISC_STATUS_ARRAY status;
-    isc_rollback_transaction(status, &tr);
-    check(status);
+    engine().call([&] {
+        ISC_STATUS_ARRAY status;
+        isc_rollback_transaction(status, &tr);
+        check(status);
+    });
 }
 
 }  // namespace qv::db::firebird

@@ -7,8 +7,10 @@
 #include <ibase.h>
 
 #include <QSqlDatabase>
+#include <memory>
 #include <vector>
 
+#include "db/firebird/EngineThread.h"
 #include "db/sql/Backend.h"
 
 namespace qv::db::firebird {
@@ -39,12 +41,14 @@ class FirebirdBackend final : public Backend {
     ResultSet inTransactionUnit(Run run);
     isc_tr_handle startTransaction();
     void releaseQtConnection();
+    EngineThread& engine();
 
     QString connectionName_;
     QSqlDatabase qt_;
     isc_db_handle db_ = 0;
     bool waitOnLocks_ = true;
     std::vector<isc_tr_handle> transactions_;  // begun by the caller, newest last
+    std::unique_ptr<EngineThread> engine_;     // started when first needed
 };
 
 }  // namespace qv::db::firebird

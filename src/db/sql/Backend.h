@@ -14,14 +14,20 @@ namespace qv::db {
 
 // Every failure of the layer. The message is the driver's own text; it never holds a password.
 class DbError : public std::runtime_error {
-public:
+  public:
     explicit DbError(const QString& message)
         : std::runtime_error(message.toStdString()), message_(message) {}
     QString message() const { return message_; }
 
-private:
+  private:
     QString message_;
 };
+
+// The message of an error of the layer, or of any other exception.
+inline QString errorMessage(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
+    return QString::fromUtf8(e.what());
+}
 
 // The driver choice that the connection set-up makes before every connection attempt.
 struct DriverProfile {
@@ -37,11 +43,11 @@ using Params = QList<QPair<QString, QVariant>>;
 struct ResultSet {
     QStringList columns;
     QList<QVariantList> rows;
-    qint64 rowsAffected = -1;  // -1: the driver does not know
+    qint64 rowsAffected = -1;  // inserted, updated or deleted; 0 for a query; -1: unknown
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual void open(const DriverProfile& profile, const QStringList& params) = 0;
@@ -63,9 +69,11 @@ public:
 
 // Makes the backend for a driver profile; the connection asks it on every open.
 class BackendFactory {
-public:
+  public:
     virtual ~BackendFactory() = default;
     virtual std::unique_ptr<Backend> create(const DriverProfile& profile) = 0;
+    // The driver that stands behind a profile, as the user should read it.
+    virtual QString describe(const DriverProfile& profile) const { return profile.driverName; }
 };
 
 }  // namespace qv::db

@@ -49,6 +49,10 @@ bool Connection::connected() const {
     return backend_ && backend_->isOpen();
 }
 
+QString Connection::driverDescription() const {
+    return factory_ ? factory_->describe(profile) : profile.driverName;
+}
+
 Backend& Connection::backend() {
     if (!connected()) throw DbError(QStringLiteral("Connection is closed"));
     return *backend_;

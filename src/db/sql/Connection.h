@@ -39,6 +39,7 @@ class Connection {
     void open();   // closes first when open; runs afterConnect, and closes again when it fails
     void close();  // closes every data set, ends the connection
     bool connected() const;
+    QString driverDescription() const;  // of the profile, as the factory names it
 
     void executeDirect(const QString& sql);
 

@@ -2,17 +2,22 @@
 
 namespace qv::db {
 
-void ScriptedServer::answer(const QString& sql, ResultSet rows) { answers_.insert(sql, std::move(rows)); }
+void ScriptedServer::answer(const QString& sql, ResultSet rows) {
+    answers_.insert(sql, std::move(rows));
+}
 
-void ScriptedServer::answer(const QString& sql, const QStringList& columns, const QList<QVariantList>& rows) {
+void ScriptedServer::answer(const QString& sql, const QStringList& columns,
+                            const QList<QVariantList>& rows) {
     ResultSet r;
     r.columns = columns;
     r.rows = rows;
-    r.rowsAffected = rows.size();
+    r.rowsAffected = 0;  // as the drivers: rows read are not rows affected
     answer(sql, std::move(r));
 }
 
-void ScriptedServer::fail(const QString& sql, const QString& message) { failures_.insert(sql, message); }
+void ScriptedServer::fail(const QString& sql, const QString& message) {
+    failures_.insert(sql, message);
+}
 
 void ScriptedServer::failContaining(const QString& fragment, const QString& message) {
     failuresContaining_.append({fragment, message});
@@ -25,7 +30,8 @@ void ScriptedServer::failOpen(const QString& driverName, const QString& message)
 QStringList ScriptedServer::executed() const {
     QStringList out;
     for (const auto& e : events)
-        if (e.kind == ScriptedEvent::Kind::Execute || e.kind == ScriptedEvent::Kind::Direct) out << e.text;
+        if (e.kind == ScriptedEvent::Kind::Execute || e.kind == ScriptedEvent::Kind::Direct)
+            out << e.text;
     return out;
 }
 

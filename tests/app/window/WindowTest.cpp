@@ -319,7 +319,9 @@ TEST_F(WindowTest, ConnectionFailureShowsOneErrorAndRunsNothing) {
     win.show();
     EXPECT_EQ(win.errors,
               QStringList{"Erro tentando conectar com o Banco de Dados\nI/O error during "
-                          "\"open\" operation for file \"x.fdb\""});
+                          "\"open\" operation for file \"x.fdb\"\n\nTentativas de conexão:\n"
+                          "1-4. Firebird: I/O error during \"open\" operation for file "
+                          "\"x.fdb\""});
     EXPECT_EQ(win.lblBanco->text(), "");
     EXPECT_EQ(win.lblVersao->text(), "");
     EXPECT_EQ(fx.runs, 0);
