@@ -15,11 +15,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/state/Principal.h"
+#include "core/texts/UserTexts.h"
+#include "db/DatabaseSession.h"
 #include "db/QtBackend.h"
 #include "db/firebird/CreateDatabase.h"
-#include "runner/ExecutaScript.h"
 #include "runner/Ledger.h"
+#include "runner/Runner.h"
 
 using namespace qv;
 
@@ -92,32 +93,31 @@ class Quiet : public SilentUserInterface {};
 Timing runRunner(const QString& database, const QStringList& script,
                  QList<Translated>& translated) {
     Quiet ui;
-    Principal frm(db::qtBackendFactory(), ui);
-    frm.iPvIdioma = 1;
-    frm.sPvMsgComando = QStringLiteral("Comando:");
-    frm.sPvMsgErro = QStringLiteral("Erro:");
-    frm.sPvMsgBase = QStringLiteral("Base");
-    frm.sPvMsgData = QStringLiteral("Data");
-    frm.sPvNomeLog = QStringLiteral("LogExecucao_bench.txt");
-    frm.ModoAutomatico = true;
-    frm.BancoDados = bdInterbase;
-    frm.BaseDados = database;
-    frm.SQLConnection.profile = {QStringLiteral("Firebird"), QStringLiteral("FBConnection"),
-                                 QStringLiteral("getSQLDriverINTERBASE"),
-                                 QStringLiteral("dbxfb.dll"), QStringLiteral("fbclient.dll")};
-    frm.SQLConnection.params = {QStringLiteral("DataBase=") + database,
-                                QStringLiteral("User_Name=") + kUser,
-                                QStringLiteral("Password=") + kPassword};
-    frm.SQLConnection.open();
-    frm.SQLConnection.executeDirect(kLedgerTable);
-    frm.StringComandos = script;
+    RunOptions options;
+    options.language = Language::Portuguese;
+    options.texts = texts::userTexts(options.language);
+    options.logFileName = QStringLiteral("LogExecucao_bench.txt");
+    options.automatic = true;
+    options.databaseName = database;
+    db::DatabaseSession session(db::qtBackendFactory());
+    session.kind = DatabaseKind::Firebird;
+    session.connection.profile = {QStringLiteral("Firebird"), QStringLiteral("FBConnection"),
+                                  QStringLiteral("getSQLDriverINTERBASE"),
+                                  QStringLiteral("dbxfb.dll"), QStringLiteral("fbclient.dll")};
+    session.connection.params = {QStringLiteral("DataBase=") + database,
+                                 QStringLiteral("User_Name=") + kUser,
+                                 QStringLiteral("Password=") + kPassword};
+    session.connection.open();
+    session.connection.executeDirect(kLedgerTable);
 
     RunEnvironment env;
     env.now = [] { return QDateTime::currentDateTime(); };
     env.pause = [](int) {};
     env.executablePath = QCoreApplication::applicationFilePath();
     env.formats = LocalFormats::system();
-    env.serverDate = [](Principal&) { return QDateTime(QDate::currentDate(), QTime(0, 0)); };
+    env.serverDate = [](db::DatabaseSession&) {
+        return QDateTime(QDate::currentDate(), QTime(0, 0));
+    };
     env.translate = [&translated](const QString& statement,
                                   const dialect::TranslationTarget& target,
                                   dialect::Catalog& catalog) {
@@ -129,7 +129,7 @@ Timing runRunner(const QString& database, const QStringList& script,
     const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
-    const RunReport report = runScript(frm, env);
+    const RunResult report = runScript(session, script, options, env, ui);
     const Timing timing{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_SELF) - cpuBefore};
     if (report.outcome != RunOutcome::Completed)
         std::fprintf(stderr, "runner: run ended as %d %s (log %s)\n", int(report.outcome),
@@ -149,7 +149,7 @@ QString isqlScript(const QList<Translated>& translated) {
         out += QStringLiteral(
                    "insert into GER_SQL_EXECUTADO (GUID_SQL, SQL_EXECUTADO, DTA_EXECUCAO)  values "
                    "('%1', '%2', CURRENT_TIMESTAMP);\nCOMMIT;\n")
-                   .arg(guidFor(int(i) + 1), CriptaTexto(translated[i].text));
+                   .arg(guidFor(int(i) + 1), encipherStatement(translated[i].text));
     }
     return out;
 }

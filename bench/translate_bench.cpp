@@ -110,8 +110,8 @@ int prepareAndTranslate(const qv::dialect::TranslationTarget& target, const QStr
 void timePasses(benchmark::State& state, const QStringList& lines) {
     const qv::dialect::TranslationTarget target{qv::DatabaseKind(state.range(0)), false};
     qv::PreparationContext ctx;
-    ctx.BancoDados = int(state.range(0));
-    ctx.dPvVersaoOracle = 19.0;
+    ctx.kind = qv::DatabaseKind(state.range(0));
+    ctx.oracleVersion = 19.0;
 
     prepareAndTranslate(target, lines, ctx);  // warm-up, so that growth below is growth per pass
     const long before = residentKilobytes();

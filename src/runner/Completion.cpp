@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "app/state/Principal.h"
 #include "runner/LimitTransaction.h"
 #include "runner/Reconnect.h"
 #include "runner/RunState.h"
@@ -11,33 +10,35 @@ namespace qv {
 
 namespace {
 
-void reconnect(Principal& frm, RunState& run) {
-    if (frm.BancoDados != bdInterbase && frm.BancoDados != bdDB2) return;
+void reconnect(RunState& run) {
+    const DatabaseKind kind = run.session.kind;
+    if (kind != DatabaseKind::Firebird && kind != DatabaseKind::Db2) return;
     // The limit is settled by now; a refusal here ends the run like any failed commit.
-    if (const auto refused = reconnectDuringRun(frm, run)) throw db::DbError(*refused);
+    if (const auto refused = reconnectDuringRun(run)) throw db::DbError(*refused);
 }
 
-void recompileOracleTriggers(Principal& frm) {
-    if (frm.BancoDados != bdOracle) return;
-    frm.SQL.close();
-    frm.SQL.setCommandText(invalidTriggersSql());
-    frm.SQL.open();
-    while (!frm.SQL.eof()) {
+void recompileOracleTriggers(db::DatabaseSession& session) {
+    if (session.kind != DatabaseKind::Oracle) return;
+    db::DataSet& triggers = session.statement;
+    triggers.close();
+    triggers.setCommandText(invalidTriggersSql());
+    triggers.open();
+    while (!triggers.eof()) {
         try {
-            frm.SQL2.close();
-            frm.SQL2.setCommandText(frm.SQL.fieldByNumber(0).asString());
-            frm.SQL2.execSQL();
+            session.lookUp.close();
+            session.lookUp.setCommandText(triggers.fieldByNumber(0).asString());
+            session.lookUp.execSQL();
         } catch (const std::exception&) {
         }
-        frm.SQL.next();
+        triggers.next();
     }
 }
 
-void openLogForUser(Principal& frm, const RunState& run) {
-    if (frm.iPvIdioma != 2 || !QFileInfo::exists(run.CaminhoLog)) return;
-    if (frm.ui().openTextFile(run.CaminhoLog)) return;
-    frm.ui().showError(frm.sPvMsgErroAbrirLog);
-    throw OpenLogError(frm.sPvMsgErroAbrirLog);
+void openLogForUser(RunState& run) {
+    if (run.options.language != Language::Spanish || !QFileInfo::exists(run.logPath)) return;
+    if (run.ui.openTextFile(run.logPath)) return;
+    run.ui.showError(run.options.texts.cannotOpenLog);
+    throw OpenLogError(run.options.texts.cannotOpenLog);
 }
 
 }  // namespace
@@ -48,15 +49,16 @@ QString invalidTriggersSql() {
         "'INVALID' and    object_type = 'TRIGGER' ORDER BY object_type, object_name");
 }
 
-void completeRun(Principal& frm, RunState& run) {
-    settleLimit(frm, run);
-    reconnect(frm, run);
-    recompileOracleTriggers(frm);
-    frm.ui().clearStatement();
-    frm.ui().setBusyCursor(false);
-    if (!frm.ModoAutomatico) frm.ui().showMessage(frm.sPvMsgFinalizado);
-    run.ArquivoLog.close();
-    openLogForUser(frm, run);
+void completeRun(RunState& run) {
+    settleLimit(run);
+    reconnect(run);
+    recompileOracleTriggers(run.session);
+    run.ui.clearStatement();
+    run.ui.setBusyCursor(false);
+    if (!run.options.automatic)
+        run.ui.showMessage(texts::runFinishedMessage(run.options.texts, run.logFileName));
+    run.log.close();
+    openLogForUser(run);
 }
 
 }  // namespace qv

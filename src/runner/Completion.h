@@ -4,20 +4,20 @@
 // in Spanish, opened for the user.
 
 #include <QString>
-#include <stdexcept>
+
+#include "core/Error.h"
 
 namespace qv {
 
-class Principal;
 struct RunState;
 
-// The log could not be opened for the user; its message is sPvMsgErroAbrirLog.
-class OpenLogError : public std::runtime_error {
+// The log could not be opened for the user; its message is the cannot-open-log text.
+class OpenLogError : public Error {
   public:
-    explicit OpenLogError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    using Error::Error;
 };
 
-void completeRun(Principal& frm, RunState& run);
+void completeRun(RunState& run);
 
 // Lists the statements that recompile the connected user's invalid triggers.
 QString invalidTriggersSql();

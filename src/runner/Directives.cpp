@@ -1,32 +1,32 @@
 #include "runner/Directives.h"
 
-#include "app/state/Principal.h"
 #include "core/Text.h"
+#include "core/texts/UserTexts.h"
 #include "runner/LimitTransaction.h"
-#include "runner/Messages.h"
 #include "runner/RunState.h"
 
 namespace qv {
 
 namespace {
 
-bool checkVersion(Principal& frm, const QString& expected) {
-    if (versionsAgree(frm.VersaoBancoAtual, expected)) return true;
-    frm.ui().showMessage(
-        formatMessage(frm.sPvMsgVersaoIncorreta, {frm.VersaoBancoAtual, expected}));
+bool checkVersion(RunState& run, const QString& expected) {
+    const QString& database = run.options.databaseVersion;
+    if (versionsAgree(database, expected)) return true;
+    run.ui.showMessage(texts::wrongDatabaseVersionMessage(run.options.texts, database, expected));
     return false;
 }
 
-bool askTestVersion(Principal& frm, const QString& version) {
+bool askTestVersion(RunState& run, const QString& version) {
     if (!contains(version, QStringLiteral("T"))) return true;
-    return frm.ui().confirm(frm.sPvMsgVersaoTeste, DefaultButton::No) == Answer::Yes;
+    return run.ui.confirm(run.options.texts.testVersionQuestion, DefaultButton::No) == Answer::Yes;
 }
 
-bool checkExpiry(Principal& frm, const RunEnvironment& env, const QString& value) {
+bool checkExpiry(RunState& run, const QString& value) {
+    const RunEnvironment& env = run.env;
     const QDate validity = parseShortDate(value, env.formats, env.now().date());
-    if (env.serverDate(frm).date() <= validity) return true;
-    frm.ui().showMessage(
-        formatMessage(frm.sPvMsgDataValidade, {formatDayMonthShortYear(validity, env.formats)}));
+    if (env.serverDate(run.session).date() <= validity) return true;
+    run.ui.showMessage(texts::scriptExpiredMessage(run.options.texts,
+                                                   formatDayMonthShortYear(validity, env.formats)));
     return false;
 }
 
@@ -38,23 +38,22 @@ bool versionsAgree(const QString& database, const QString& script) {
     return script == replaceAll(database, QStringLiteral("X"), QString());
 }
 
-bool actOnDirectives(Principal& frm, RunState& run, const RunEnvironment& env,
-                     const QList<DirectiveHit>& hits) {
+bool actOnDirectives(RunState& run, const QList<DirectiveHit>& hits) {
     for (const DirectiveHit& hit : hits) {
         switch (hit.which) {
-            case Directive::VersaoBanco:
-                if (!checkVersion(frm, hit.value)) return false;
+            case Directive::DatabaseVersion:
+                if (!checkVersion(run, hit.value)) return false;
                 break;
-            case Directive::ReleaseBanco:
+            case Directive::DatabaseRelease:
                 break;  // read, compared with nothing
-            case Directive::MaximoRegistros:
-                beginLimit(frm, run, hit.value);
+            case Directive::RowLimit:
+                beginLimit(run, hit.value);
                 break;
-            case Directive::VersaoAtualizacao:
-                if (!askTestVersion(frm, hit.value)) return false;
+            case Directive::UpdateVersion:
+                if (!askTestVersion(run, hit.value)) return false;
                 break;
-            case Directive::DataValidade:
-                if (!checkExpiry(frm, env, hit.value)) return false;
+            case Directive::ExpiryDate:
+                if (!checkExpiry(run, hit.value)) return false;
                 break;
         }
     }

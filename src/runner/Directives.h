@@ -8,13 +8,10 @@
 
 namespace qv {
 
-class Principal;
 struct RunState;
-struct RunEnvironment;
 
 // False when a directive stops the run early; the user has been told why.
-bool actOnDirectives(Principal& frm, RunState& run, const RunEnvironment& env,
-                     const QList<DirectiveHit>& hits);
+bool actOnDirectives(RunState& run, const QList<DirectiveHit>& hits);
 
 // The database's version D against the script's V: equal once every 'T' is removed from both,
 // or V equal to D with every 'X' removed.

@@ -2,14 +2,12 @@
 
 #include <optional>
 
-#include "app/state/Principal.h"
-#include "core/Text.h"
+#include "core/texts/UserTexts.h"
 #include "runner/Ledger.h"
 #include "runner/LimitTransaction.h"
-#include "runner/Messages.h"
-#include "runner/Preparation.h"
 #include "runner/Reconnect.h"
 #include "runner/RunState.h"
+#include "runner/StatementPlan.h"
 
 namespace qv {
 
@@ -17,148 +15,130 @@ namespace {
 
 constexpr int kPauseMilliseconds = 10000;
 
-[[noreturn]] void executaRotina(Principal& frm, const QString& name) {
-    throw RoutineError(msgRotinaIndisponivel(frm.iPvIdioma, name));
-}
-
-// Steps 1 to 7: runs the statement by its kind; true when it is to be recorded.
-bool runByKind(Principal& frm, RunState& run, const RunEnvironment& env) {
-    const QString statement = frm.SQL.commandText();
-    switch (classifyStatement(statement, frm.BancoDados)) {
+// Runs the statement by its kind.
+void runByKind(RunState& run, const StatementPlan& plan) {
+    db::DatabaseSession& session = run.session;
+    switch (plan.kind) {
         case StatementKind::Pause:
-            env.pause(kPauseMilliseconds);
-            return false;
+            run.env.pause(kPauseMilliseconds);
+            return;
         case StatementKind::Reconnect:
-            reconnectForStatement(frm, run);
-            return false;
-        case StatementKind::WithheldDirective:
-            return false;
+            reconnectForStatement(run);
+            return;
+        case StatementKind::Withheld:
+            return;
         case StatementKind::ProcedureBlock:
-            frm.SQL.setCommandText(procedureBlockText(statement));
-            frm.SQLConnection.executeDirect(frm.SQL.commandText());
-            return true;
+            session.connection.executeDirect(plan.sent);
+            return;
         case StatementKind::Routine:
-            executaRotina(frm, routineName(statement));
+            throw RoutineError(texts::routineNotAvailableMessage(run.options.texts, plan.sent));
         case StatementKind::StoredProcCall:
-            frm.SQLStoredProc1.storedProcName = storedProcName(statement);
-            frm.SQLStoredProc1.execProc();
-            return true;
+            session.procedure.storedProcName = plan.sent;
+            session.procedure.execProc();
+            return;
         case StatementKind::Plain: {
-            frm.ui().showStatement(statement);
-            const qint64 rows = frm.SQL.execSQL();
+            run.ui.showStatement(plan.sent);
+            session.statement.setCommandText(plan.sent);
+            const qint64 rows = session.statement.execSQL();
             // An unknown count (-1, DDL on Firebird) adds nothing toward the limit.
-            if (rows > 0) run.RegistrosAfetados += rows;
-            return true;
+            if (rows > 0) run.affectedRows += rows;
+            return;
         }
     }
-    return false;
 }
 
-void writeStatementError(Principal& frm, RunState& run, const QString& message) {
-    const QString prefix = run.GuidComando.isEmpty() ? QString()
-                                                     : QStringLiteral(" GUID: ") + run.GuidComando +
-                                                           QStringLiteral(" - ");
-    run.ArquivoLog.writeLine(prefix + frm.sPvMsgComando + QLatin1Char(' ') + frm.SQL.commandText() +
-                             QStringLiteral("  ") + frm.sPvMsgErro + QStringLiteral("  ") +
-                             message);
+void writeStatementError(RunState& run, const QString& message) {
+    const QString prefix = run.guid.isEmpty()
+                               ? QString()
+                               : QStringLiteral(" GUID: ") + run.guid + QStringLiteral(" - ");
+    const texts::UserTexts& texts = run.options.texts;
+    run.log.writeLine(prefix + texts.statementLabel + QLatin1Char(' ') + run.statementText +
+                      QStringLiteral("  ") + texts.errorLabel + QStringLiteral("  ") + message);
 }
 
-void reportFailure(Principal& frm, RunState& run, const QString& message) {
-    if (!frm.MostraErro) return;
+void reportFailure(RunState& run, const StatementPlan& plan, const QString& message) {
+    if (!plan.failureReported) return;
     // Recorded by an earlier run: the failure is expected and left out of the log.
-    if (!run.GuidComando.isEmpty() && !ConsultaGuidExecutado(frm, run.GuidComando).isEmpty())
-        return;
-    writeStatementError(frm, run, message);
+    if (!plan.guid.isEmpty() && !findRecordedGuid(run.session.lookUp, plan.guid).isEmpty()) return;
+    writeStatementError(run, message);
 }
 
-void executeAndRecord(Principal& frm, RunState& run, const RunEnvironment& env) {
+void executeAndRecord(RunState& run, const StatementPlan& plan) {
     QString failure;
     try {
-        if (runByKind(frm, run, env) && !run.GuidComando.isEmpty())
-            RegistraGuidExecutado(frm, run.GuidComando, frm.SQL.commandText());
+        runByKind(run, plan);
+        if (plan.recorded) recordGuid(run.session.lookUp, plan.guid, plan.statement);
         return;
     } catch (const std::exception& e) {
-        failure = errorMessage(e);
+        failure = userMessage(e);
     }
-    reportFailure(frm, run, failure);
-    tellLimitRollback(frm, run);  // a refused commit before a reopen that failed
+    reportFailure(run, plan, failure);
+    tellLimitRollback(run);  // a refused commit before a reopen that failed
 }
 
-// Runs a follow-up through SQL; the error's message when it failed.
-std::optional<QString> runFollowUp(Principal& frm, const QString& sql) {
-    frm.SQL.close();
-    frm.SQL.setCommandText(sql);
+// Runs a follow-up through the statement handle; the error's message when it failed.
+std::optional<QString> runFollowUp(RunState& run, const QString& sql) {
+    db::DataSet& statement = run.session.statement;
+    statement.close();
+    statement.setCommandText(sql);
+    run.statementText = statement.commandText();
     try {
-        frm.ui().showStatement(frm.SQL.commandText());
-        frm.SQL.execSQL();
+        run.ui.showStatement(run.statementText);
+        statement.execSQL();
         return std::nullopt;
     } catch (const std::exception& e) {
-        return errorMessage(e);
+        return userMessage(e);
     }
 }
 
-void writeFollowUpError(Principal& frm, RunState& run, const QString& separator,
+// The null-flag update's line has a colon more after the error label than the others.
+void writeFollowUpError(RunState& run, const StatementPlan& plan, const QString& separator,
                         const QString& message) {
-    if (!frm.MostraErro) return;
-    run.ArquivoLog.writeLine(frm.sPvMsgComando + QLatin1Char(' ') + frm.SQL.commandText() +
-                             QStringLiteral("  ") + frm.sPvMsgErro + separator + message);
+    if (!plan.failureReported) return;
+    const texts::UserTexts& texts = run.options.texts;
+    run.log.writeLine(texts.statementLabel + QLatin1Char(' ') + run.statementText +
+                      QStringLiteral("  ") + texts.errorLabel + separator + message);
 }
 
-void changeNullability(Principal& frm, RunState& run) {
-    const dialect::NullabilityChange& c = *run.translation.nullabilityChange;
-    auto failure = runFollowUp(frm, nullFlagUpdateSql(c.allowsNull, c.column, c.table));
+void changeNullability(RunState& run, const StatementPlan& plan, const FollowUp& followUp) {
+    auto failure = runFollowUp(run, followUp.sql);
     // Firebird 3 and later refuse catalogue updates; the DDL form keeps the change.
-    if (failure && refusesCatalogUpdate(*failure))
-        failure = runFollowUp(frm, alterNullabilitySql(c.allowsNull, c.column, c.table));
-    if (failure) writeFollowUpError(frm, run, QStringLiteral(":  "), *failure);
+    if (failure && refusesCatalogUpdate(*failure)) failure = runFollowUp(run, followUp.fallbackSql);
+    if (failure) writeFollowUpError(run, plan, QStringLiteral(":  "), *failure);
 }
 
-void reorganiseTable(Principal& frm, RunState& run) {
-    reconnectForStatement(frm, run);
-    const auto failure = runFollowUp(frm, reorgSql(run.translation.tableToReorganise));
-    if (failure) writeFollowUpError(frm, run, QStringLiteral("  "), *failure);
+void reorganiseTable(RunState& run, const StatementPlan& plan, const FollowUp& followUp) {
+    reconnectForStatement(run);
+    const auto failure = runFollowUp(run, followUp.sql);
+    if (failure) writeFollowUpError(run, plan, QStringLiteral("  "), *failure);
 }
 
 }  // namespace
-
-QString nullFlagUpdateSql(bool permiteNulo, const QString& coluna, const QString& tabela) {
-    return trim(QStringLiteral(" update RDB$RELATION_FIELDS set ")) +
-           (permiteNulo ? QStringLiteral("  RDB$NULL_FLAG = NULL")
-                        : QStringLiteral("  RDB$NULL_FLAG = 1")) +
-           QStringLiteral(" where (RDB$FIELD_NAME = ") + QLatin1Char('\'') + trim(coluna) +
-           QLatin1Char('\'') + QLatin1Char(')') + QStringLiteral(" and ") +
-           QStringLiteral(" (RDB$RELATION_NAME = ") + QLatin1Char('\'') + trim(tabela) +
-           QLatin1Char('\'') + QLatin1Char(')');
-}
-
-QString alterNullabilitySql(bool permiteNulo, const QString& coluna, const QString& tabela) {
-    return QStringLiteral("ALTER TABLE ") + trim(tabela) + QStringLiteral(" ALTER ") +
-           trim(coluna) +
-           (permiteNulo ? QStringLiteral(" DROP NOT NULL") : QStringLiteral(" SET NOT NULL"));
-}
-
-QString reorgSql(const QString& tabela) {
-    return QStringLiteral("CALL ADMIN_CMD('REORG TABLE QTV.") + tabela +
-           QStringLiteral(" ALLOW READ ACCESS')");
-}
 
 bool refusesCatalogUpdate(const QString& message) {
     return message.contains(QStringLiteral("not allowed for system table"), Qt::CaseInsensitive);
 }
 
-void reconnectForStatement(Principal& frm, RunState& run) {
-    const auto refused = reconnectDuringRun(frm, run);
+void reconnectForStatement(RunState& run) {
+    const auto refused = reconnectDuringRun(run);
     if (!refused) return;
     // Not a failure of this statement alone: told whether or not it is tolerated.
-    writeStatementError(frm, run, *refused);
-    tellLimitRollback(frm, run);
+    writeStatementError(run, *refused);
+    tellLimitRollback(run);
 }
 
-void executeStatement(Principal& frm, RunState& run, const RunEnvironment& env) {
-    const dialect::TranslationResult& t = run.translation;
-    if (!t.skipExecution) executeAndRecord(frm, run, env);
-    if (t.nullabilityChange && frm.BancoDados == bdInterbase) changeNullability(frm, run);
-    if (!t.tableToReorganise.isEmpty() && frm.BancoDados == bdDB2) reorganiseTable(frm, run);
+void executeStatement(RunState& run, const StatementPlan& plan) {
+    run.statementText = plan.statement;
+    if (plan.kind != StatementKind::Withheld) executeAndRecord(run, plan);
+    if (!plan.followUp) return;
+    switch (plan.followUp->kind) {
+        case FollowUp::Kind::NullFlagUpdate:
+            changeNullability(run, plan, *plan.followUp);
+            break;
+        case FollowUp::Kind::Reorganisation:
+            reorganiseTable(run, plan, *plan.followUp);
+            break;
+    }
 }
 
 }  // namespace qv

@@ -5,9 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <array>
-#include <stdexcept>
 
-#include "app/state/Principal.h"
 #include "core/Text.h"
 
 namespace qv {
@@ -21,12 +19,12 @@ constexpr std::array<unsigned char, crypto_secretbox_KEYBYTES> kLedgerKey = {
 
 void ensureSodium() {
     static const int ready = sodium_init();
-    if (ready < 0) throw std::runtime_error("libsodium could not be initialised");
+    if (ready < 0) throw Error(QStringLiteral("libsodium could not be initialised"));
 }
 
 }  // namespace
 
-QString CriptaTexto(const QString& text) {
+QString encipherStatement(const QString& text) {
     ensureSodium();
     const QByteArray plain = text.toUtf8();
     QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(),
@@ -45,32 +43,32 @@ QString ledgerLookupSql(const QString& guid) {
            QLatin1Char('\'');
 }
 
-QString ConsultaGuidExecutado(Principal& frm, const QString& guid) {
+QString findRecordedGuid(db::DataSet& lookUp, const QString& guid) {
     try {
-        frm.SQL2.close();
-        frm.SQL2.setCommandText(ledgerLookupSql(guid));
-        frm.SQL2.open();
-        const QString found = frm.SQL2.isEmpty()
+        lookUp.close();
+        lookUp.setCommandText(ledgerLookupSql(guid));
+        lookUp.open();
+        const QString found = lookUp.isEmpty()
                                   ? QString()
-                                  : frm.SQL2.fieldByName(QStringLiteral("GUID_SQL")).asString();
-        frm.SQL2.close();
+                                  : lookUp.fieldByName(QStringLiteral("GUID_SQL")).asString();
+        lookUp.close();
         return found;
     } catch (const std::exception&) {
         return {};
     }
 }
 
-bool RegistraGuidExecutado(Principal& frm, const QString& guid, const QString& statement) {
+bool recordGuid(db::DataSet& lookUp, const QString& guid, const QString& statement) {
     try {
-        const QString enciphered = CriptaTexto(statement);
-        frm.SQL2.close();
-        frm.SQL2.setCommandText(
+        const QString enciphered = encipherStatement(statement);
+        lookUp.close();
+        lookUp.setCommandText(
             QStringLiteral("insert into GER_SQL_EXECUTADO (GUID_SQL, SQL_EXECUTADO, DTA_EXECUCAO)  "
                            "values (:GUID, :SQL, :DTA)"));
-        frm.SQL2.setParam(QStringLiteral("GUID"), guid);
-        frm.SQL2.setParam(QStringLiteral("SQL"), enciphered);
-        frm.SQL2.setParam(QStringLiteral("DTA"), QDateTime::currentDateTime());
-        frm.SQL2.execSQL();
+        lookUp.setParam(QStringLiteral("GUID"), guid);
+        lookUp.setParam(QStringLiteral("SQL"), enciphered);
+        lookUp.setParam(QStringLiteral("DTA"), QDateTime::currentDateTime());
+        lookUp.execSQL();
         return true;
     } catch (const std::exception&) {
         return false;

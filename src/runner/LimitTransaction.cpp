@@ -1,67 +1,67 @@
 #include "runner/LimitTransaction.h"
 
-#include "app/state/Principal.h"
 #include "core/Text.h"
-#include "runner/Messages.h"
+#include "core/texts/UserTexts.h"
 #include "runner/RunState.h"
 
 namespace qv {
 
-bool limitTransactionOpen(Principal& frm, const RunState& run) {
-    return run.TransacaoLimite && frm.SQLConnection.inTransaction();
+bool limitTransactionOpen(const RunState& run) {
+    return run.limitTransaction && run.session.connection.inTransaction();
 }
 
-void settleLimit(Principal& frm, RunState& run) {
-    if (run.LimiteRegistros <= 0 || run.limitRollback != LimitRollback::None) return;
-    if (!frm.SQLConnection.inTransaction()) {
-        run.TransacaoLimite.reset();
-        run.ArquivoLog.writeLine(implicitCommitLine());
-    } else if (run.RegistrosAfetados > run.LimiteRegistros) {
-        frm.SQLConnection.rollback(run.TransacaoLimite.value_or(db::Transaction{}));
-        run.TransacaoLimite.reset();
-        run.ArquivoLog.writeLine(limitExceededLine(run.LimiteRegistros, run.RegistrosAfetados));
+void settleLimit(RunState& run) {
+    if (run.rowLimit <= 0 || run.limitRollback != LimitRollback::None) return;
+    db::Connection& connection = run.session.connection;
+    if (!connection.inTransaction()) {
+        run.limitTransaction.reset();
+        run.log.writeLine(texts::implicitCommitLine());
+    } else if (run.affectedRows > run.rowLimit) {
+        connection.rollback(run.limitTransaction.value_or(db::Transaction{}));
+        run.limitTransaction.reset();
+        run.log.writeLine(texts::limitExceededLine(run.rowLimit, run.affectedRows));
     } else {
-        commitLimit(frm, run);
+        commitLimit(run);
     }
     // The next transaction counts its own rows.
-    run.RegistrosAfetados = 0;
+    run.affectedRows = 0;
 }
 
-void beginLimit(Principal& frm, RunState& run, const QString& value) {
-    settleLimit(frm, run);
+void beginLimit(RunState& run, const QString& value) {
+    settleLimit(run);
     run.limitRollback = LimitRollback::None;
-    if (const auto limit = tryToInt(value)) run.LimiteRegistros = *limit;
-    if (run.LimiteRegistros <= 0) return;
-    run.TransacaoLimite = frm.SQLConnection.startTransaction();
+    if (const auto limit = tryToInt(value)) run.rowLimit = *limit;
+    if (run.rowLimit <= 0) return;
+    run.limitTransaction = run.session.connection.startTransaction();
 }
 
-void commitLimit(Principal& frm, RunState& run) {
+void commitLimit(RunState& run) {
     try {
-        frm.SQLConnection.commit(run.TransacaoLimite.value_or(db::Transaction{}));
+        run.session.connection.commit(run.limitTransaction.value_or(db::Transaction{}));
     } catch (const std::exception&) {
-        rollBackLimit(frm, run);
+        rollBackLimit(run);
         throw;
     }
-    run.TransacaoLimite.reset();
+    run.limitTransaction.reset();
 }
 
-void rollBackLimit(Principal& frm, RunState& run) {
+void rollBackLimit(RunState& run) {
     // Asked even where a refused commit seems to have ended it: some drivers leave the server's
     // transaction open then. A lost connection cannot roll back, and nothing of it is committed
     // then either.
     try {
-        frm.SQLConnection.rollback(run.TransacaoLimite.value_or(db::Transaction{}));
+        run.session.connection.rollback(run.limitTransaction.value_or(db::Transaction{}));
     } catch (const std::exception&) {
     }
-    run.TransacaoLimite.reset();
-    run.RegistrosAfetados = 0;
+    run.limitTransaction.reset();
+    run.affectedRows = 0;
     run.limitRollback = LimitRollback::Untold;
 }
 
-void tellLimitRollback(Principal& frm, RunState& run) {
+void tellLimitRollback(RunState& run) {
     if (run.limitRollback != LimitRollback::Untold) return;
     run.limitRollback = LimitRollback::Told;
-    run.ArquivoLog.writeLine(limitRollbackLine(frm.iPvIdioma, run.LimiteRegistros));
+    run.log.writeLine(texts::limitRolledBackLine(run.options.texts, run.rowLimit));
 }
 
 }  // namespace qv

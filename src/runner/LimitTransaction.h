@@ -7,27 +7,26 @@
 
 namespace qv {
 
-class Principal;
 struct RunState;
 
 // Settles the limit in force as completion does: commits within the limit, rolls back beyond it
 // with the limit line, or writes the implicit-commit line when its transaction is no longer
 // open. A refused commit rolls the transaction back and raises its error.
-void settleLimit(Principal& frm, RunState& run);
+void settleLimit(RunState& run);
 
 // A limit directive: settles the limit in force, then begins the next transaction.
-void beginLimit(Principal& frm, RunState& run, const QString& value);
+void beginLimit(RunState& run, const QString& value);
 
 // Commits the open limit transaction; when the commit is refused the transaction is rolled back
 // (the run goes on without one) and the error is raised.
-void commitLimit(Principal& frm, RunState& run);
+void commitLimit(RunState& run);
 
 // Rolls back the open limit transaction other than by the limit check. The log still has to say
 // so: tellLimitRollback, right after the line that tells why.
-void rollBackLimit(Principal& frm, RunState& run);
-void tellLimitRollback(Principal& frm, RunState& run);
+void rollBackLimit(RunState& run);
+void tellLimitRollback(RunState& run);
 
 // True while a limit transaction that the run began is open on the connection.
-bool limitTransactionOpen(Principal& frm, const RunState& run);
+bool limitTransactionOpen(const RunState& run);
 
 }  // namespace qv

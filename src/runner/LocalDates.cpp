@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
-#include <stdexcept>
 
 #include "core/Text.h"
 
@@ -36,8 +35,7 @@ int expandYear(int year, int digits, const QDate& today) {
 }  // namespace
 
 DateConversionError::DateConversionError(const QString& text)
-    : std::runtime_error(QStringLiteral("'%1' is not a valid date").arg(text).toStdString()),
-      text_(text) {}
+    : Error(QStringLiteral("'%1' is not a valid date").arg(text)), text_(text) {}
 
 LocalFormats LocalFormats::system() {
     return of(QLocale::system());

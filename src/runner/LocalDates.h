@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "core/Error.h"
+
 namespace qv {
 
 struct LocalFormats {
@@ -32,7 +34,7 @@ QDate parseShortDate(const QString& text, const LocalFormats& formats, const QDa
 // Two-digit day, month and year, separated by the workstation's date separator.
 QString formatDayMonthShortYear(const QDate& date, const LocalFormats& formats);
 
-class DateConversionError : public std::runtime_error {
+class DateConversionError : public Error {
   public:
     explicit DateConversionError(const QString& text);
     QString text() const { return text_; }

@@ -1,6 +1,7 @@
 #include "runner/Preparation.h"
 
 #include "core/Text.h"
+#include "core/texts/UserTexts.h"
 
 namespace qv {
 
@@ -9,22 +10,7 @@ namespace {
 const QString kProtected = QStringLiteral("';'");
 const QString kProcedure = QStringLiteral("{PROCEDURE}");
 const QString kExecProcedure = QStringLiteral("{EXEC_PROCEDURE}");
-const QString kRoutine = QStringLiteral("EXECUTA_CODIGO_DELPHI=");
 constexpr double kOracleVersionTolerance = 0.005;
-
-QString missingTerminatorMessage(int line, int idioma) {
-    switch (idioma) {
-        case 1:
-            return QStringLiteral("O comando que começa na linha %1 não tem o ';' final.")
-                .arg(line);
-        case 2:
-            return QStringLiteral("El comando que empieza en la línea %1 no tiene el ';' final.")
-                .arg(line);
-        default:
-            return QStringLiteral("The statement that begins at line %1 has no terminating ';'.")
-                .arg(line);
-    }
-}
 
 // Index (0-based) of the first ';' that is not the middle of the text's first "';'", or -1.
 qsizetype terminatorIndex(const QString& text) {
@@ -77,11 +63,11 @@ QString directiveValue(const QString& assembled) {
 
 QList<DirectiveHit> findDirectives(const QString& assembled) {
     static const QList<QPair<QString, Directive>> words = {
-        {QStringLiteral("VERSAOBANCO="), Directive::VersaoBanco},
-        {QStringLiteral("RELEASEBANCO="), Directive::ReleaseBanco},
-        {QStringLiteral("MAXIMOREGISTROS="), Directive::MaximoRegistros},
-        {QStringLiteral("VERSAO_ATUALIZACAO="), Directive::VersaoAtualizacao},
-        {QStringLiteral("DATAVALIDADE="), Directive::DataValidade},
+        {QStringLiteral("VERSAOBANCO="), Directive::DatabaseVersion},
+        {QStringLiteral("RELEASEBANCO="), Directive::DatabaseRelease},
+        {QStringLiteral("MAXIMOREGISTROS="), Directive::RowLimit},
+        {QStringLiteral("VERSAO_ATUALIZACAO="), Directive::UpdateVersion},
+        {QStringLiteral("DATAVALIDADE="), Directive::ExpiryDate},
     };
     QList<DirectiveHit> hits;
     if (!assembled.contains(u'=')) return hits;  // every directive word ends with '='
@@ -147,19 +133,19 @@ QString removeGuid(const QString& text, QString& guid) {
         replaceFirst(text, QStringLiteral("{GUID_") + guid + QStringLiteral("}"), QString()));
 }
 
-bool runsOn(const DialectTags& t, int bancoDados, double versaoOracle) {
-    switch (bancoDados) {
-        case 0:
+bool runsOn(const DialectTags& t, DatabaseKind kind, double oracleVersion) {
+    switch (kind) {
+        case DatabaseKind::Firebird:
             return !t.db2 && !t.oracle && !t.oracle11 && !t.oracle12 && !t.sqlServer;
-        case 1: {
+        case DatabaseKind::Oracle: {
             if (t.db2 || t.interbase || t.sqlServer) return false;
-            const bool atLeast12 = versaoOracle >= 12.0 - kOracleVersionTolerance;
+            const bool atLeast12 = oracleVersion >= 12.0 - kOracleVersionTolerance;
             return (!t.oracle11 && !t.oracle12) || (t.oracle12 && atLeast12) ||
                    (t.oracle11 && !atLeast12);
         }
-        case 2:
+        case DatabaseKind::Db2:
             return !t.interbase && !t.oracle && !t.oracle11 && !t.oracle12 && !t.sqlServer;
-        case 3:
+        case DatabaseKind::SqlServer:
             return !t.db2 && !t.interbase && !t.oracle && !t.oracle11 && !t.oracle12;
         default:
             // No such system: only statements meant for every system.
@@ -191,7 +177,8 @@ PreparedStatement prepareStatement(const QStringList& lines, int index,
     int line = index;
     for (;; ++line) {
         if (line >= lines.size())
-            throw ScriptError(index + 1, missingTerminatorMessage(index + 1, ctx.idioma));
+            throw ScriptError(index + 1, texts::missingTerminatorMessage(
+                                             texts::userTexts(ctx.language), index + 1));
         const bool ends = assembly.add(lines.at(line));
         if (st.textLine < 0 && !assembly.text().isEmpty()) st.textLine = line;
         if (ends) break;
@@ -208,47 +195,16 @@ PreparedStatement prepareStatement(const QStringList& lines, int index,
 
     bool tolerated = false;
     text = removeTolerance(text, tolerated);
-    st.mostraErro = !tolerated || ctx.bPvTiraTry;
+    st.failureReported = !tolerated || ctx.reportToleratedFailures;
 
     text = removeGuid(text, st.guid);
 
-    st.selected = runsOn(st.tags, ctx.BancoDados, ctx.dPvVersaoOracle);
+    st.selected = runsOn(st.tags, ctx.kind, ctx.oracleVersion);
     st.comment = isComment(text);
-    if (st.taken() && ctx.BancoDados == 1 && !contains(text, kProcedure))
+    if (st.taken() && ctx.kind == DatabaseKind::Oracle && !contains(text, kProcedure))
         text = removeOracleTerminator(text);
     st.text = text;
     return st;
-}
-
-StatementKind classifyStatement(const QString& statement, int bancoDados) {
-    const QString t = trim(statement);
-    const bool oracle = bancoDados == 1;
-    if (t == QStringLiteral("ESPERA;") || (oracle && t == QStringLiteral("ESPERA")))
-        return StatementKind::Pause;
-    if (t == QStringLiteral("FECHA;") || (oracle && t == QStringLiteral("FECHA")))
-        return StatementKind::Reconnect;
-    if (contains(t, QStringLiteral("VERSAOBANCO=")) ||
-        contains(t, QStringLiteral("RELEASEBANCO=")) ||
-        contains(upperAscii(t), QStringLiteral("DATAVALIDADE=")) ||
-        contains(t, QStringLiteral("MAXIMOREGISTROS=")))
-        return StatementKind::WithheldDirective;
-    if (contains(t, kProcedure)) return StatementKind::ProcedureBlock;
-    if (contains(t, kRoutine)) return StatementKind::Routine;
-    if (contains(t, kExecProcedure)) return StatementKind::StoredProcCall;
-    return StatementKind::Plain;
-}
-
-QString procedureBlockText(const QString& text) {
-    return trim(replaceFirst(text, kProcedure, QString()));
-}
-
-QString routineName(const QString& text) {
-    return directiveValue(text);
-}
-
-QString storedProcName(const QString& text) {
-    return replaceFirst(replaceFirst(text, kExecProcedure, QString()), QStringLiteral(";"),
-                        QString());
 }
 
 }  // namespace qv

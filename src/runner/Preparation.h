@@ -7,30 +7,26 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
+
+#include "core/DatabaseKind.h"
+#include "core/Error.h"
+#include "core/Language.h"
 
 namespace qv {
 
 // A script that cannot be read to its end. `line` is 1-based.
-class ScriptError : public std::runtime_error {
+class ScriptError : public Error {
   public:
-    ScriptError(int line, const QString& message)
-        : std::runtime_error(message.toStdString()), line_(line), message_(message) {}
+    ScriptError(int line, const QString& message) : Error(message), line_(line) {}
     int line() const { return line_; }
-    QString message() const { return message_; }
 
   private:
     int line_;
-    QString message_;
 };
 
-enum class Directive {
-    VersaoBanco,
-    ReleaseBanco,
-    MaximoRegistros,
-    VersaoAtualizacao,
-    DataValidade
-};
+// The header directives: "VERSAOBANCO=", "RELEASEBANCO=", "MAXIMOREGISTROS=",
+// "VERSAO_ATUALIZACAO=" and "DATAVALIDADE=".
+enum class Directive { DatabaseVersion, DatabaseRelease, RowLimit, UpdateVersion, ExpiryDate };
 
 struct DirectiveHit {
     Directive which;
@@ -48,10 +44,10 @@ struct DialectTags {
 };
 
 struct PreparationContext {
-    int BancoDados = 0;
-    double dPvVersaoOracle = 0.0;
-    bool bPvTiraTry = false;
-    int idioma = 1;  // language of the error text
+    DatabaseKind kind = DatabaseKind::Firebird;
+    double oracleVersion = 0.0;                // selects "{ORACLE11}" or "{ORACLE12}"
+    bool reportToleratedFailures = false;      // the test marker: "TRY" hides nothing
+    Language language = Language::Portuguese;  // of the error text
 };
 
 struct PreparedStatement {
@@ -62,7 +58,7 @@ struct PreparedStatement {
     QList<DirectiveHit> directives;  // in the order the runner acts on them
     QString text;                    // ready for translation
     QString guid;                    // empty when the statement had no marker
-    bool mostraErro = true;          // false when its failure is tolerated
+    bool failureReported = true;     // false when its failure is tolerated
     DialectTags tags;
     bool selected = false;  // runs on the connected system
     bool comment = false;   // empty or begins with "//"
@@ -84,26 +80,8 @@ QString applyCaseRule(const QString& text);
 QString removeDialectTags(const QString& text, DialectTags& tags);
 QString removeTolerance(const QString& text, bool& tolerated);
 QString removeGuid(const QString& text, QString& guid);
-bool runsOn(const DialectTags& tags, int bancoDados, double versaoOracle);
+bool runsOn(const DialectTags& tags, DatabaseKind kind, double oracleVersion);
 bool isComment(const QString& text);
 QString removeOracleTerminator(const QString& text);
-
-// How a prepared and translated statement is executed.
-enum class StatementKind {
-    Pause,
-    Reconnect,
-    WithheldDirective,
-    ProcedureBlock,
-    Routine,
-    StoredProcCall,
-    Plain
-};
-
-// On Oracle the terminator is gone before this test, so "ESPERA" and "FECHA" count too.
-StatementKind classifyStatement(const QString& text, int bancoDados);
-
-QString procedureBlockText(const QString& text);  // "{PROCEDURE}" removed, trimmed
-QString routineName(const QString& text);         // after the first '=', every ';' removed
-QString storedProcName(const QString& text);      // tag and first ';' removed, not trimmed
 
 }  // namespace qv

@@ -1,22 +1,22 @@
 #include "runner/Reconnect.h"
 
-#include "app/state/Principal.h"
 #include "runner/LimitTransaction.h"
 #include "runner/RunState.h"
 
 namespace qv {
 
-std::optional<QString> reconnectDuringRun(Principal& frm, RunState& run) {
+std::optional<QString> reconnectDuringRun(RunState& run) {
     std::optional<QString> refused;
-    if (frm.SQLConnection.inTransaction()) {
+    db::Connection& connection = run.session.connection;
+    if (connection.inTransaction()) {
         try {
-            commitLimit(frm, run);
+            commitLimit(run);
         } catch (const std::exception& e) {
-            refused = errorMessage(e);
+            refused = userMessage(e);
         }
     }
-    frm.SQLConnection.close();
-    frm.SQLConnection.open();
+    connection.close();
+    connection.open();
     return refused;
 }
 

@@ -6,13 +6,12 @@
 
 namespace qv {
 
-class Principal;
 struct RunState;
 
 // Commits the limit transaction first, where a close would roll it back on our drivers; the log
 // then rightly says that it was committed implicitly. When that commit is refused the
 // transaction is rolled back, the reconnect still happens, and the refusal's message is
 // returned for the caller to tell.
-std::optional<QString> reconnectDuringRun(Principal& frm, RunState& run);
+std::optional<QString> reconnectDuringRun(RunState& run);
 
 }  // namespace qv

@@ -7,12 +7,11 @@
 #include <QString>
 #include <functional>
 
+#include "db/DatabaseSession.h"
 #include "dialect/TranslateStatement.h"
 #include "runner/LocalDates.h"
 
 namespace qv {
-
-class Principal;
 
 using Translator = std::function<dialect::TranslationResult(
     const QString& statement, const dialect::TranslationTarget& target, dialect::Catalog& catalog)>;
@@ -23,7 +22,7 @@ struct RunEnvironment {
                                                   // and ends early on an interruption
     QString executablePath;
     LocalFormats formats;
-    std::function<QDateTime(Principal&)> serverDate;
+    std::function<QDateTime(db::DatabaseSession&)> serverDate;
     Translator translate;
     // Asked at every statement boundary: true stops the run.
     std::function<bool()> interrupted = [] { return false; };

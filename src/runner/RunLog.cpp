@@ -69,8 +69,8 @@ QString nextLogFileName(const QString& name) {
     return logFileName(QDateTime(date, time, Qt::UTC).addMSecs(1));
 }
 
-QString logPath(int idioma, const QString& fileName, const QString& executablePath) {
-    if (idioma != 2) return fileName;
+QString logPath(Language language, const QString& fileName, const QString& executablePath) {
+    if (language != Language::Spanish) return fileName;
     return QFileInfo(executablePath).absolutePath() + QLatin1Char('/') + fileName;
 }
 

@@ -5,18 +5,15 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
-#include <stdexcept>
+
+#include "core/Error.h"
+#include "core/Language.h"
 
 namespace qv {
 
-class LogError : public std::runtime_error {
+class LogError : public Error {
   public:
-    explicit LogError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    QString message() const { return message_; }
-
-  private:
-    QString message_;
+    using Error::Error;
 };
 
 class RunLog {
@@ -49,6 +46,6 @@ QString logFileName(const QDateTime& when);
 QString nextLogFileName(const QString& name);
 
 // Spanish keeps the log beside the executable; other languages use the working folder.
-QString logPath(int idioma, const QString& fileName, const QString& executablePath);
+QString logPath(Language language, const QString& fileName, const QString& executablePath);
 
 }  // namespace qv

@@ -2,12 +2,15 @@
 // The state of one run; it lives for one call of the runner only.
 
 #include <QString>
-#include <exception>
+#include <QStringList>
+#include <cstdint>
 #include <optional>
 
-#include "db/sql/Connection.h"
+#include "core/UserInterface.h"
+#include "db/DatabaseSession.h"
 #include "runner/RunEnvironment.h"
 #include "runner/RunLog.h"
+#include "runner/Runner.h"
 
 namespace qv {
 
@@ -16,24 +19,33 @@ namespace qv {
 enum class LimitRollback { None, Untold, Told };
 
 struct RunState {
-    int LinhaAtual = 0;
-    int InicioComando = 0;  // first line of the statement being processed, for error messages
-    QString MensagemErro;   // the error that ended the run, as the user reads it
-    int TotalLinhas = 0;
-    int ContaComandos = 0;
-    int LimiteRegistros = 0;
-    qint64 RegistrosAfetados = 0;  // wide: a long script must not wrap the count
-    std::optional<db::Transaction> TransacaoLimite;
-    LimitRollback limitRollback = LimitRollback::None;
-    RunLog ArquivoLog;
-    QString CaminhoLog;
-    QString GuidComando;
-    dialect::TranslationResult translation;
-};
+    RunState(db::DatabaseSession& session, const QStringList& lines, const RunOptions& options,
+             const RunEnvironment& env, UserInterface& ui)
+        : session(session), lines(lines), options(options), env(env), ui(ui) {}
 
-// The message of any error that reaches the runner: the driver's or the platform's text.
-inline QString errorMessage(const std::exception& e) {
-    return QString::fromUtf8(e.what());
-}
+    db::DatabaseSession& session;
+    const QStringList& lines;
+    const RunOptions& options;
+    const RunEnvironment& env;
+    UserInterface& ui;
+
+    int currentLine = 0;     // index of the line being read
+    int statementStart = 0;  // first line of the statement being processed, for error messages
+    int statementsTaken = 0;
+    int rowLimit = 0;         // the last valid "MAXIMOREGISTROS=" value
+    qint64 affectedRows = 0;  // wide: a long script must not wrap the count
+    std::optional<db::Transaction> limitTransaction;
+    LimitRollback limitRollback = LimitRollback::None;
+    // Index and constraint renames for DB2 since the last reconnect they caused; a byte, as the
+    // original counter.
+    std::uint8_t db2Renames = 0;
+    RunLog log;
+    QString logFileName;  // the options' name, or the next free one after a clash
+    QString logPath;
+    // The statement under way as error lines name it: its GUID, and the text last handed to the
+    // statement handle (the statement, its block, or a follow-up).
+    QString guid;
+    QString statementText;
+};
 
 }  // namespace qv

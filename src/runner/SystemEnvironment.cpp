@@ -3,10 +3,8 @@
 #include <QThread>
 #include <algorithm>
 
-#include "app/state/Principal.h"
 #include "core/Interruption.h"
-#include "db/DataServidor.h"
-#include "runner/ExecutaScript.h"
+#include "db/ServerDate.h"
 #include "runner/RunEnvironment.h"
 
 namespace qv {
@@ -29,14 +27,10 @@ RunEnvironment RunEnvironment::system() {
     env.pause = pauseUnlessInterrupted;
     env.executablePath = QCoreApplication::applicationFilePath();
     env.formats = LocalFormats::system();
-    env.serverDate = [](Principal& frm) { return DataServidor(frm); };
+    env.serverDate = db::serverDate;
     env.translate = dialect::translateStatement;
     env.interrupted = interruptionRequested;
     return env;
-}
-
-RunOutcome ExecutaScript(Principal& frm) {
-    return ExecutaScript(frm, RunEnvironment::system());
 }
 
 }  // namespace qv

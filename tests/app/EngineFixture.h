@@ -22,6 +22,7 @@ struct EngineFixture {
     QStringList script{QStringLiteral("X;"), QStringLiteral("Y;")};
     int runs = 0;
     QStringList commandsSeenByRunner;
+    RunOptions optionsSeenByRunner;
     QDateTime clock{QDate(2024, 3, 5), QTime(14, 7, 9, 42)};
 
     db::ScriptedServer& server() { return factory->server(); }
@@ -41,10 +42,12 @@ struct EngineFixture {
             return connects;
         };
         s.commandList = [this] { return script; };
-        s.runScript = [this](Principal& f) {
+        s.runScript = [this](db::DatabaseSession&, const QStringList& lines,
+                             const RunOptions& options, UserInterface&) {
             ++runs;
-            commandsSeenByRunner = f.StringComandos;
-            return app::RunReport{app::RunResult::Completed, f.sPvNomeLog, {}};
+            commandsSeenByRunner = lines;
+            optionsSeenByRunner = options;
+            return RunResult{RunOutcome::Completed, options.logFileName, {}};
         };
         s.now = [this] { return clock; };
         return s;

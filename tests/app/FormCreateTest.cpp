@@ -3,7 +3,7 @@
 #include "app/EngineFixture.h"
 #include "app/engine/FormCreate.h"
 #include "common/QtPrinters.h"
-#include "runner/Messages.h"
+#include "core/texts/UserTexts.h"
 
 using namespace qv;
 using namespace qv::app;
@@ -11,12 +11,16 @@ using namespace qv::app;
 namespace {
 
 // Every text that creation sets, in one list, so that languages compare as a whole.
-QStringList texts(const Principal& f, const Captions& c) {
+QStringList windowTexts(const Principal& f, const Captions& c) {
     return {c.labDescr,           f.sPvMsgErroBD,  f.sPvMsgVersaoIncorreta,
             f.sPvMsgDataValidade, f.sPvMsgComando, f.sPvMsgErro,
             f.sPvMsgBase,         f.sPvMsgData,    f.sPvMsgErroAbrirLog,
             c.btnExecutar,        c.btnFechar,     c.window,
             f.sPvMsgVersaoTeste};
+}
+
+const texts::UserTexts& portuguese() {
+    return texts::userTexts(Language::Portuguese);
 }
 
 }  // namespace
@@ -31,16 +35,17 @@ TEST(FormCreate, TextsPerLanguage) {
          {"Atualizando Banco de Dados", "Erro tentando conectar com o Banco de Dados",
           "Versão do Banco de Dados Incorreta!\nVersão Atual do Banco [%s] \nVersão esperada "
           "[%s].\nProcesso será encerrado!",
-          msgDataValidade(1), "Comando:", "Erro:", "Base", "Data",
+          portuguese().scriptExpired, "Comando:", "Erro:", "Base", "Data",
           "Não foi possível abrir o arquivo de LOG!", "Executar", "Fechar", "Quorvane",
-          msgVersaoTeste(1)}},
+          portuguese().testVersionQuestion}},
         {2,
          {"Actualizando Banco de Datos", "Error al intentar conectar con el Banco de Datos",
           "¡Versión del Banco de Datos Incorrecta!\nVersión Actual del Banco [%s] \nVersión "
           "esperada [%s].\n¡Proceso será cerrado!",
           "Fecha de Validez del Script Expirada [%s].\nProceso será cerrado.",
           "Comando:", "Error:", "Base", "Fecha", "¡No fue posible abrir el fichero de LOG!",
-          "Ejecutar", "Cerrar", "Actualiza Base de Datos (Script)", msgVersaoTeste(2)}},
+          "Ejecutar", "Cerrar", "Actualiza Base de Datos (Script)",
+          texts::userTexts(Language::Spanish).testVersionQuestion}},
         // Any other language keeps the layout's captions and leaves every message empty.
         {0,
          {"Atualizando Banco de Dados", "", "", "", "", "", "", "", "", "Executar", "Fechar",
@@ -54,16 +59,11 @@ TEST(FormCreate, TextsPerLanguage) {
         test::EngineFixture fx;
         Captions captions;
         FormCreate(fx.frm, captions, c.idioma);
-        EXPECT_EQ(texts(fx.frm, captions), c.want);
+        EXPECT_EQ(windowTexts(fx.frm, captions), c.want);
         EXPECT_EQ(fx.frm.iPvIdioma, c.idioma);
         EXPECT_EQ(fx.frm.sPvUsuarioOracle, "QTV");
         EXPECT_EQ(fx.frm.SenhadoBanco, "vorplitanes");
         EXPECT_EQ(captions.lblBanco, "lblBanco");
         EXPECT_EQ(captions.lblVersao, "lblVersao");
-    }
-    // Both languages word the open texts, and the expiry text takes the date.
-    for (int idioma : {1, 2}) {
-        EXPECT_FALSE(msgVersaoTeste(idioma).isEmpty());
-        EXPECT_EQ(msgDataValidade(idioma).count("%s"), 1);
     }
 }

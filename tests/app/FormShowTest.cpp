@@ -49,7 +49,6 @@ TEST_F(FormShowTest, ReadsTheFolderConnectsAndShowsTheDatabase) {
         f.BaseDados = "/data/demo.fdb";
     };
     fx.frm.ModoAutomatico = true;
-    fx.frm.ContaIndicesDB2 = 7;
     fx.frm.UsuarioPadraoFirebird = false;
 
     EXPECT_TRUE(FormShow(fx.frm, {dirSwitch()}, view, services));
@@ -58,7 +57,6 @@ TEST_F(FormShowTest, ReadsTheFolderConnectsAndShowsTheDatabase) {
     EXPECT_EQ(view.calls, (QStringList{"progress", "size 337x315", "labels /data/demo.fdb|5.17"}));
     EXPECT_FALSE(fx.frm.ModoAutomatico);
     EXPECT_FALSE(fx.frm.bPvTiraTry);
-    EXPECT_EQ(fx.frm.ContaIndicesDB2, 0);
     EXPECT_TRUE(fx.frm.UsuarioPadraoFirebird);
     EXPECT_FALSE(fx.frm.SQL.getMetadata);
     EXPECT_FALSE(fx.frm.SQL2.getMetadata);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/EngineFixture.h"
 #include "app/engine/RunPreparation.h"
 #include "common/QtPrinters.h"
@@ -12,7 +14,7 @@ namespace {
 
 struct RunPreparationTest : ::testing::Test {
     test::EngineFixture fx;
-    RunReport press() { return btnExecutarClick(fx.frm, fx.services()); }
+    RunAttempt press() { return btnExecutarClick(fx.frm, fx.services()); }
     QStringList sent() const { return fx.factory->server().executed(); }
 };
 
@@ -48,28 +50,36 @@ TEST(RunPreparationTexts, LogNameCarriesMillisecondsAndConfirmationsUseCrLf) {
     }
 }
 
-TEST_F(RunPreparationTest, EndMessagePerLanguage) {
-    struct Case {
-        int idioma;
-        QString want;
-    };
-    const Case cases[] = {
-        {1, "SQL Finalizado. Veja Arquivo de LOG - LogExecucao_20240305140709042.txt"},
-        {2, "SQL Finalizado. Vea el fichero de LOG - LogExecucao_20240305140709042.txt"},
-        {3, "previous text"},
-    };
-    for (const Case& c : cases) {
-        fx.frm.iPvIdioma = c.idioma;
-        fx.frm.sPvMsgFinalizado = "previous text";
-        press();
-        EXPECT_EQ(fx.frm.sPvNomeLog, "LogExecucao_20240305140709042.txt");
-        EXPECT_EQ(fx.frm.sPvMsgFinalizado, c.want) << c.idioma;
+TEST_F(RunPreparationTest, TheRunnerGetsTheWindowStateAsItsOptions) {
+    for (int idioma : {1, 2, 3}) {
+        test::EngineFixture f;
+        f.frm.iPvIdioma = idioma;
+        f.frm.BancoDados = bdDB2;
+        f.frm.BaseDados = "/data/demo.fdb";
+        f.frm.VersaoBancoAtual = "5.17";
+        f.frm.dPvVersaoOracle = 11.2;
+        f.frm.bPvTiraTry = true;
+        f.frm.bPvBrovikIndices = true;
+        f.frm.ModoAutomatico = true;
+        EXPECT_TRUE(btnExecutarClick(f.frm, f.services()).ranTo(RunOutcome::Completed));
+        const RunOptions& o = f.optionsSeenByRunner;
+        EXPECT_EQ(f.frm.sPvNomeLog, "LogExecucao_20240305140709042.txt");
+        EXPECT_EQ(o.logFileName, f.frm.sPvNomeLog);
+        EXPECT_EQ(o.language, static_cast<Language>(idioma));
+        EXPECT_EQ(o.texts.errorLabel, texts::userTexts(o.language).errorLabel);
+        EXPECT_EQ(o.databaseName, "/data/demo.fdb");
+        EXPECT_EQ(o.databaseVersion, "5.17");
+        EXPECT_EQ(o.oracleVersion, 11.2);
+        EXPECT_TRUE(o.indexSpace);
+        EXPECT_TRUE(o.reportToleratedFailures);
+        EXPECT_TRUE(o.automatic);
+        EXPECT_EQ(f.frm.session.kind, DatabaseKind::Db2);
     }
 }
 
 TEST_F(RunPreparationTest, FailedConnectionEndsBeforeAnyQuery) {
     fx.connects = false;
-    EXPECT_EQ(press().result, RunResult::NotConnected);
+    EXPECT_TRUE(press().stoppedBy(PreparationStop::NotConnected));
     EXPECT_EQ(fx.runs, 0);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(fx.ui.questions.isEmpty());
@@ -82,40 +92,41 @@ TEST_F(RunPreparationTest, VersionConfirmationsOnlyForTheExactTexts) {
         QString version;
         std::vector<Answer> answers;
         int questions;
-        RunResult result;
+        std::optional<PreparationStop> stop;
     };
     const Case cases[] = {
-        {"2.12", {Answer::Yes}, 1, RunResult::Completed},
-        {"2.12", {Answer::No}, 1, RunResult::Declined},
-        {"3.01U02", {Answer::Yes}, 1, RunResult::Completed},
-        {"3.01U02", {Answer::No}, 1, RunResult::Declined},
-        {"2.12 ", {}, 0, RunResult::Completed},
-        {"2.12X", {}, 0, RunResult::Completed},
-        {"3.01u02", {}, 0, RunResult::Completed},
-        {"5.17", {}, 0, RunResult::Completed},
+        {"2.12", {Answer::Yes}, 1, std::nullopt},
+        {"2.12", {Answer::No}, 1, PreparationStop::Declined},
+        {"3.01U02", {Answer::Yes}, 1, std::nullopt},
+        {"3.01U02", {Answer::No}, 1, PreparationStop::Declined},
+        {"2.12 ", {}, 0, std::nullopt},
+        {"2.12X", {}, 0, std::nullopt},
+        {"3.01u02", {}, 0, std::nullopt},
+        {"5.17", {}, 0, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version.toStdString());
         test::EngineFixture f;
         f.versionIs(c.version);
         f.ui.answers.assign(c.answers.begin(), c.answers.end());
-        EXPECT_EQ(btnExecutarClick(f.frm, f.services()).result, c.result);
+        const RunAttempt attempt = btnExecutarClick(f.frm, f.services());
+        EXPECT_EQ(attempt.stop, c.stop);
         ASSERT_EQ(f.ui.questions.size(), c.questions);
         if (c.questions) {
             EXPECT_EQ(f.ui.questions[0],
                       c.version == "2.12" ? confirmacaoVersao212() : confirmacaoVersao301U02());
         }
-        EXPECT_EQ(f.runs, c.result == RunResult::Completed ? 1 : 0);
+        EXPECT_EQ(f.runs, c.stop ? 0 : 1);
         // The version is read twice, and nothing else reaches the database when declined.
         EXPECT_EQ(f.server().executed().count("select VERSAO FROM GER_DBVERSAO"),
-                  c.result == RunResult::Declined && c.version == "2.12" ? 1 : 2);
+                  c.stop && c.version == "2.12" ? 1 : 2);
         EXPECT_FALSE(f.frm.SQL.active());
     }
 }
 
 TEST_F(RunPreparationTest, UnreadableVersionTableIsPassedOverInSilence) {
     fx.server().fail("select VERSAO FROM GER_DBVERSAO", "table unknown GER_DBVERSAO");
-    EXPECT_EQ(press().result, RunResult::Completed);
+    EXPECT_TRUE(press().ranTo(RunOutcome::Completed));
     EXPECT_TRUE(fx.ui.questions.isEmpty());
     EXPECT_TRUE(fx.ui.errors.isEmpty());
 }
@@ -159,7 +170,7 @@ TEST_F(RunPreparationTest, IndexPlacementProbe) {
                 f.server().answer(probe, {"NAME"}, c.rows);
             }
         }
-        EXPECT_EQ(btnExecutarClick(f.frm, f.services()).result, RunResult::Completed);
+        EXPECT_TRUE(btnExecutarClick(f.frm, f.services()).ranTo(RunOutcome::Completed));
         const bool probes = c.banco == bdOracle || c.banco == bdSQLServer;
         EXPECT_EQ(f.frm.bPvBrovikIndices, probes ? c.flag : true);
         EXPECT_EQ(f.ui.errors, c.error.isEmpty() ? QStringList{} : QStringList{c.error});
@@ -176,9 +187,9 @@ TEST_F(RunPreparationTest, EveryPressBuildsAFreshCommandListAndLogName) {
     const QString firstLog = fx.frm.sPvNomeLog;
     fx.clock = fx.clock.addMSecs(1);
     fx.script = {};
-    const RunReport second = press();
+    const RunAttempt second = press();
     EXPECT_TRUE(fx.commandsSeenByRunner.isEmpty());  // an empty script still reaches the runner
     EXPECT_EQ(fx.runs, 2);
     EXPECT_NE(fx.frm.sPvNomeLog, firstLog);
-    EXPECT_EQ(second.logPath, fx.frm.sPvNomeLog);
+    EXPECT_EQ(second.run.logPath, fx.frm.sPvNomeLog);
 }

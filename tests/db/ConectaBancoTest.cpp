@@ -1,11 +1,10 @@
-// Connection set-up, attempts and fallbacks, version read and server date, on the scripted
+// Connection set-up, attempts and fallbacks and version read, on the scripted
 // driver that records every attempt.
 
 #include <gtest/gtest.h>
 
 #include "common/QtPrinters.h"
 #include "db/ConectaBanco.h"
-#include "db/DataServidor.h"
 #include "db/QtBackend.h"
 #include "db/sql/ScriptedBackend.h"
 
@@ -312,42 +311,6 @@ TEST_F(ConectaBancoTest, MissingVersionTableKeepsValues) {
     EXPECT_TRUE(ConectaBanco(frm));
     EXPECT_EQ(frm.VersaoBancoAtual, "v");
     EXPECT_EQ(frm.dPvVersaoOracle, 3);
-    EXPECT_TRUE(ui.errors.isEmpty());
-}
-
-TEST_F(ConectaBancoTest, ServerDate) {
-    const QString sqlServerQuery =
-        "select CONVERT(DATETIME, FLOOR(CONVERT(FLOAT(24), GETDATE()))) DATA";
-    const QString oracleQuery = "select to_date(SYSDATE,'DD/MM/RRRR') DATA from dual";
-    const QDateTime serverDay(QDate(2031, 5, 17), QTime(0, 0));
-    const QDateTime today = QDate::currentDate().startOfDay();
-    struct Case {
-        int kind;
-        bool refuse;
-        bool nullDate;
-        QDateTime expected;
-    };
-    const Case cases[] = {
-        {bdSQLServer, false, false, serverDay}, {bdOracle, false, false, serverDay},
-        {bdInterbase, false, false, today},     {bdDB2, false, false, today},
-        {bdOracle, true, false, today},         {bdSQLServer, false, true, today},
-    };
-    for (const Case& c : cases) {
-        auto f = std::make_shared<db::ScriptedFactory>();
-        Principal p(f, ui);
-        p.BancoDados = c.kind;
-        p.SQLConnection.open();
-        for (const QString& q : {sqlServerQuery, oracleQuery}) {
-            if (c.refuse)
-                f->server().fail(q, "refused");
-            else
-                f->server().answer(q, {"DATA"}, {{c.nullDate ? QVariant() : QVariant(serverDay)}});
-        }
-        EXPECT_EQ(DataServidor(p), c.expected);
-        EXPECT_FALSE(p.SQL2.active());
-        EXPECT_EQ(f->server().executed().size(),
-                  c.kind == bdSQLServer || c.kind == bdOracle ? 1 : 0);
-    }
     EXPECT_TRUE(ui.errors.isEmpty());
 }
 

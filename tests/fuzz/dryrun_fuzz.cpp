@@ -4,31 +4,31 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/state/Principal.h"
 #include "core/Text.h"
 #include "dialect/TranslateStatement.h"
 #include "runner/Preparation.h"
+#include "runner/StatementPlan.h"
 
 namespace {
 
 struct System {
-    int kind;
+    qv::DatabaseKind kind;
     double oracleVersion;
     bool indexSpace;
 };
 
 constexpr System kSystems[] = {
-    {qv::bdInterbase, 0.0, false}, {qv::bdOracle, 11.2, true},    {qv::bdOracle, 19.0, false},
-    {qv::bdDB2, 0.0, true},        {qv::bdSQLServer, 0.0, false},
+    {qv::DatabaseKind::Firebird, 0.0, false},  {qv::DatabaseKind::Oracle, 11.2, true},
+    {qv::DatabaseKind::Oracle, 19.0, false},   {qv::DatabaseKind::Db2, 0.0, true},
+    {qv::DatabaseKind::SqlServer, 0.0, false},
 };
 
 void translateScript(const QStringList& lines, const System& system) {
-    const qv::dialect::TranslationTarget target{static_cast<qv::DatabaseKind>(system.kind),
-                                                system.indexSpace};
+    const qv::dialect::TranslationTarget target{system.kind, system.indexSpace};
     qv::dialect::EmptyCatalog catalog;
     qv::PreparationContext ctx;
-    ctx.BancoDados = system.kind;
-    ctx.dPvVersaoOracle = system.oracleVersion;
+    ctx.kind = system.kind;
+    ctx.oracleVersion = system.oracleVersion;
     for (int i = 0; i < lines.size(); ++i) {
         qv::PreparedStatement st;
         try {
@@ -45,7 +45,7 @@ void translateScript(const QStringList& lines, const System& system) {
         } catch (const qv::ConversionError&) {
             continue;
         }
-        (void)qv::classifyStatement(qv::trim(t.text), system.kind);
+        (void)qv::planStatement(st, t, system.kind);
     }
 }
 

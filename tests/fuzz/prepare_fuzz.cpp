@@ -6,19 +6,20 @@
 
 #include "core/Text.h"
 #include "runner/Preparation.h"
+#include "runner/StatementPlan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList lines = qv::splitListText(text);
     for (int kind = 0; kind <= 3; ++kind) {
         qv::PreparationContext ctx;
-        ctx.BancoDados = kind;
-        ctx.dPvVersaoOracle = kind == 1 ? 11.996 : 0.0;
+        ctx.kind = static_cast<qv::DatabaseKind>(kind);
+        ctx.oracleVersion = kind == 1 ? 11.996 : 0.0;
         for (int i = 0; i < lines.size(); ++i) {
             try {
                 const qv::PreparedStatement st = qv::prepareStatement(lines, i, ctx);
                 if (st.lastLine < i || st.lastLine >= lines.size()) std::abort();
-                if (st.taken()) (void)qv::classifyStatement(st.text, kind);
+                if (st.taken()) (void)qv::classifyStatement(st.text, ctx.kind);
                 i = st.lastLine;
             } catch (const qv::ScriptError& e) {
                 if (e.line() != i + 1) std::abort();

@@ -31,30 +31,32 @@ void realTranslation(RunEnvironment& env) {
 class FirebirdRun {
   public:
     explicit FirebirdRun(const QString& database)
-        : frm(db::qtBackendFactory(), ui), te(dir.path() + "/bin/quorvane") {
+        : session(db::qtBackendFactory()),
+          options(portugueseOptions()),
+          te(dir.path() + "/bin/quorvane") {
         previousDir = QDir::currentPath();
         QDir().mkpath(dir.path() + "/work");
         QDir::setCurrent(dir.path() + "/work");
-        setPortugueseTexts(frm);
-        frm.BancoDados = bdInterbase;
-        frm.BaseDados = database;
-        frm.VersaoBancoAtual = QStringLiteral("5.17");
-        frm.SQLConnection.profile = firebirdProfile();
-        frm.SQLConnection.params = firebirdParams(database);
+        session.kind = DatabaseKind::Firebird;
+        options.databaseName = database;
+        session.connection.profile = firebirdProfile();
+        session.connection.params = firebirdParams(database);
         realTranslation(te.env);
-        frm.SQLConnection.open();
+        session.connection.open();
     }
     ~FirebirdRun() { QDir::setCurrent(previousDir); }
 
-    RunReport run(const QStringList& lines) {
-        frm.StringComandos = lines;
-        return runScript(frm, te.env);
+    RunResult run(const QStringList& lines) {
+        return runScript(session, lines, options, te.env, ui);
     }
-    QStringList failures() const { return readLog(dir.path() + "/work/" + frm.sPvNomeLog).mid(1); }
+    QStringList failures() const {
+        return readLog(dir.path() + "/work/" + options.logFileName).mid(1);
+    }
 
     QTemporaryDir dir;
     RecordingUi ui;
-    Principal frm;
+    db::DatabaseSession session;
+    RunOptions options;
     TestEnvironment te;
 
   private:
@@ -113,7 +115,7 @@ class FirebirdRunner : public testing::Test {
 
 TEST_F(FirebirdRunner, EveryKindLogsItsFailuresAndRecordsItsSuccesses) {
     FirebirdRun first(db.path());
-    const RunReport rep = first.run(everyKind());
+    const RunResult rep = first.run(everyKind());
     ASSERT_EQ(rep.outcome, RunOutcome::CompletedWithFailures) << rep.error.toStdString();
     // The driver's messages span lines; the log keeps them as they are.
     const QString failures = first.failures().join("\r\n");
@@ -152,7 +154,7 @@ TEST_F(FirebirdRunner, EveryKindLogsItsFailuresAndRecordsItsSuccesses) {
 TEST_F(FirebirdRunner, TryIsSilentUnlessTheMarkerIsPresent) {
     for (bool marker : {false, true}) {
         FirebirdRun r(db.path());
-        r.frm.bPvTiraTry = marker;
+        r.options.reportToleratedFailures = marker;
         r.run({"TRY DROP TABLE ABC_NADA;"});
         EXPECT_EQ(r.failures().filter("Comando: DROP TABLE ABC_NADA;").size(), marker ? 1 : 0);
     }
@@ -164,7 +166,7 @@ TEST_F(FirebirdRunner, LimitCommitsUpToItAndRollsBackBeyond) {
         SCOPED_TRACE(rows);
         db.exec({"DELETE FROM ABC_ALVO", "DELETE FROM GER_SQL_EXECUTADO"});
         FirebirdRun r(db.path());
-        const RunReport rep = r.run(
+        const RunResult rep = r.run(
             {"MAXIMOREGISTROS=500;", "{GUID_L1}CREATE TABLE ABC_DDL (A INTEGER);",
              QStringLiteral(
                  "{GUID_L2}insert into ABC_ALVO SELECT FIRST %1 1 FROM RDB$RELATION_FIELDS A, "
@@ -212,7 +214,7 @@ TEST_F(FirebirdRunner, PrimaryKeyRefusedAtCommitRollsBackEverythingSinceTheLimit
                  "INSERT INTO ABC_DUP VALUES (1)", "DELETE FROM GER_SQL_EXECUTADO"});
         FirebirdRun r(db.path());
         const QStringList after = {"FECHA;", "{GUID_D3}insert into ABC_DUP VALUES (3);"};
-        const RunReport rep = r.run(fecha ? sinceTheLimit + after : sinceTheLimit);
+        const RunResult rep = r.run(fecha ? sinceTheLimit + after : sinceTheLimit);
         const QStringList log = r.failures();
         ASSERT_EQ(log.size(), 2) << log.join("\n").toStdString();
         EXPECT_TRUE(log.first().contains("PRIMARY or UNIQUE KEY")) << log.first().toStdString();
@@ -239,7 +241,7 @@ TEST_F(FirebirdRunner, InterruptionRollsBackTheLimitTransaction) {
     bool requested = false;
     r.te.env.pause = [&](int) { requested = true; };
     r.te.env.interrupted = [&] { return requested; };
-    const RunReport rep =
+    const RunResult rep =
         r.run({"MAXIMOREGISTROS=500;", "{GUID_I1}insert into ABC_ALVO VALUES (1);", "ESPERA;",
                "insert into ABC_ALVO VALUES (2);"});
     EXPECT_EQ(rep.outcome, RunOutcome::Interrupted);
@@ -254,7 +256,7 @@ TEST_F(FirebirdRunner, InterruptionRollsBackTheLimitTransaction) {
 TEST_F(FirebirdRunner, StoredProcedureCreatedAsABlockAndCalled) {
     db.exec("CREATE TABLE ABC_ITEM (CODIGO INTEGER)");
     FirebirdRun r(db.path());
-    const RunReport rep = r.run({
+    const RunResult rep = r.run({
         "{GUID_P1}{PROCEDURE}CREATE PROCEDURE ABC_ENCHE AS",
         "DECLARE I INTEGER = 0#",
         "BEGIN",
@@ -272,7 +274,7 @@ TEST_F(FirebirdRunner, StoredProcedureCreatedAsABlockAndCalled) {
 TEST_F(FirebirdRunner, QueriesDoNotCountTowardsTheLimit) {
     db.exec("CREATE TABLE ABC_ALVO (N INTEGER)");
     FirebirdRun r(db.path());
-    const RunReport rep = r.run(
+    const RunResult rep = r.run(
         {"MAXIMOREGISTROS=2;",
          "SELECT FIRST 500 A.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B;",
          "insert into ABC_ALVO VALUES (1);"});
@@ -282,7 +284,7 @@ TEST_F(FirebirdRunner, QueriesDoNotCountTowardsTheLimit) {
 
 TEST_F(FirebirdRunner, MissingTerminatorClosesTheLogWithTheError) {
     FirebirdRun r(db.path());
-    const RunReport rep =
+    const RunResult rep =
         r.run({"{GUID_M1}CREATE TABLE ABC_A (A INTEGER);", "CREATE TABLE ABC_B (", "A INTEGER)"});
     EXPECT_EQ(rep.outcome, RunOutcome::Error);
     EXPECT_EQ(r.failures(), QStringList{"Erro:  " + rep.error});
@@ -297,8 +299,8 @@ TEST_F(FirebirdRunner, SystemEnvironmentJudgesExpiryByTheWorkstationDateOnFirebi
     for (const QDate& validity : {today, today.addDays(-1)}) {
         FirebirdRun r(db.path());
         r.te.env = env;
-        r.frm.ModoAutomatico = true;
-        const RunReport rep =
+        r.options.automatic = true;
+        const RunResult rep =
             r.run({"DATAVALIDADE=" + QLocale::c().toString(validity, format) + ";",
                    "CREATE TABLE ABC_X (A NUMBER(10,0));"});
         EXPECT_EQ(rep.outcome, validity == today ? RunOutcome::Completed : RunOutcome::StoppedEarly)
@@ -325,13 +327,13 @@ TEST(FirebirdServerFault, ServerStoppedMidRunEndsWithAClearErrorAndAnHonestLedge
     r.ui.onProgress = [&](int percent) {
         if (percent == 50 && seen++ == 0) server->stop();
     };
-    const RunReport rep = r.run(lines);
+    const RunResult rep = r.run(lines);
     EXPECT_EQ(rep.outcome, RunOutcome::Error);
     EXPECT_FALSE(rep.error.isEmpty());
     ASSERT_FALSE(r.failures().isEmpty());
     EXPECT_EQ(r.failures().last(), "Erro:  " + rep.error);
     EXPECT_FALSE(r.ui.busy);
-    r.frm.SQLConnection.close();
+    r.session.connection.close();
 
     // The server is gone; its file is read with the embedded engine.
     const QString file = url.mid(url.indexOf(':', url.indexOf('/')) + 1);

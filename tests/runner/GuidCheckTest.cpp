@@ -14,8 +14,8 @@ const QString kLongGuid = kGuid + QStringLiteral("7");
 
 PreparationContext onKind(int kind, double oracleVersion = 19.0) {
     PreparationContext ctx;
-    ctx.BancoDados = kind;
-    ctx.dPvVersaoOracle = oracleVersion;
+    ctx.kind = static_cast<DatabaseKind>(kind);
+    ctx.oracleVersion = oracleVersion;
     return ctx;
 }
 

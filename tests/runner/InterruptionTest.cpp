@@ -12,7 +12,7 @@ namespace {
 
 struct InterruptionCase {
     const char* name;
-    int idioma;
+    Language language;
     QStringList lines;  // the pause is where the request arrives
     QStringList expected;
     QStringList sent;
@@ -28,15 +28,16 @@ class RunnerInterruption : public testing::TestWithParam<InterruptionCase> {};
 
 TEST_P(RunnerInterruption, StopsAtTheNextStatementRollingBackTheLimit) {
     const InterruptionCase& c = GetParam();
-    ScriptedRun r(bdInterbase);
-    r.frm.iPvIdioma = c.idioma;
+    ScriptedRun r(DatabaseKind::Firebird);
+    r.setLanguage(c.language);
     bool requested = false;
     r.te.env.pause = [&](int) { requested = true; };
     r.te.env.interrupted = [&] { return requested; };
-    r.frm.StringComandos = c.lines;
-    // The window's entry ends quietly too: no error raised, no message shown.
-    EXPECT_EQ(ExecutaScript(r.frm, r.te.env), RunOutcome::Interrupted);
-    const QString log = c.idioma == 2 ? r.dir.path() + "/bin/" + r.frm.sPvNomeLog : r.logFile();
+    // Quietly: no error, no message shown.
+    EXPECT_EQ(r.run(c.lines).outcome, RunOutcome::Interrupted);
+    const QString log = c.language == Language::Spanish
+                            ? r.dir.path() + "/bin/" + r.options.logFileName
+                            : r.logFile();
     EXPECT_EQ(readLog(log).mid(1), c.expected);
     EXPECT_EQ(r.sent(), c.sent);
     EXPECT_EQ(r.server().count(Kind::Commit), 0);
@@ -51,7 +52,7 @@ TEST_P(RunnerInterruption, StopsAtTheNextStatementRollingBackTheLimit) {
 INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerInterruption,
     testing::Values(InterruptionCase{"LimitOpen",
-                                     1,
+                                     Language::Portuguese,
                                      {"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;", "ESPERA;",
                                       "UPDATE T SET A = 2;"},
                                      {"Foi realizado o rollback dos comandos executados desde "
@@ -59,23 +60,23 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Execução interrompida pelo usuário."},
                                      {"UPDATE T SET A = 1;"}},
                     InterruptionCase{"SpanishLimitOpen",
-                                     2,
+                                     Language::Spanish,
                                      {"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;", "ESPERA;"},
                                      {"Se realizó el rollback de los comandos ejecutados desde "
                                       "MAXIMOREGISTROS=500.",
                                       "Ejecución interrumpida por el usuario."},
                                      {"UPDATE T SET A = 1;"}},
                     InterruptionCase{"NoLimitAfterTheLastStatement",
-                                     1,
+                                     Language::Portuguese,
                                      {"UPDATE T SET A = 1;", "ESPERA;"},
                                      {"Execução interrompida pelo usuário."},
                                      {"UPDATE T SET A = 1;"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunnerInterruptionOutcome, RequestedBeforeTheFirstStatementRunsNothing) {
-    ScriptedRun r(bdSQLServer);
+    ScriptedRun r(DatabaseKind::SqlServer);
     r.te.env.interrupted = [] { return true; };
-    const RunReport rep = r.run({"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;"});
+    const RunResult rep = r.run({"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;"});
     EXPECT_EQ(rep.outcome, RunOutcome::Interrupted);
     EXPECT_EQ(rep.logPath, r.logFile());
     EXPECT_EQ(r.failures(), QStringList{"Execução interrompida pelo usuário."});

@@ -26,7 +26,7 @@ QList<Kind> transactionEvents(const db::ScriptedServer& server) {
 
 struct ReconnectCase {
     const char* name;
-    int bancoDados;
+    DatabaseKind kind;
     QStringList trigger;  // the statements that make the run reconnect
     QString failedLine;   // the line that tells the refusal
     bool reorganises = false;
@@ -49,7 +49,7 @@ class RefusedCommitBeforeReconnect : public testing::TestWithParam<ReconnectCase
 
 TEST_P(RefusedCommitBeforeReconnect, IsToldOnItsStatementAndTheRunGoesOnWithoutTheLimit) {
     const ReconnectCase& c = GetParam();
-    ScriptedRun r(c.bancoDados);
+    ScriptedRun r(c.kind);
     if (c.reorganises)
         r.te.env.translate = [](const QString& s, const dialect::TranslationTarget&,
                                 dialect::Catalog&) {
@@ -58,7 +58,7 @@ TEST_P(RefusedCommitBeforeReconnect, IsToldOnItsStatementAndTheRunGoesOnWithoutT
             return t;
         };
     r.factory->commitRefusal = kRefusal;
-    const RunReport rep = r.run(QStringList{"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;"} +
+    const RunResult rep = r.run(QStringList{"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;"} +
                                 c.trigger + QStringList{"UPDATE T SET A = 2;"});
     EXPECT_EQ(rep.outcome, RunOutcome::CompletedWithFailures) << rep.error.toStdString();
     // No limit line at completion: the transaction is gone, nothing was committed implicitly.
@@ -71,45 +71,47 @@ TEST_P(RefusedCommitBeforeReconnect, IsToldOnItsStatementAndTheRunGoesOnWithoutT
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, RefusedCommitBeforeReconnect,
-    testing::Values(ReconnectCase{"Fecha", bdSQLServer, {"FECHA;"}, "Comando: FECHA;"},
+    testing::Values(ReconnectCase{"Fecha", DatabaseKind::SqlServer, {"FECHA;"}, "Comando: FECHA;"},
                     // A refused commit is not the statement's own failure: TRY does not hide it.
                     ReconnectCase{"ToleratedFecha",
-                                  bdInterbase,
+                                  DatabaseKind::Firebird,
                                   {"{GUID_F1}TRY FECHA;"},
                                   " GUID: F1 - Comando: FECHA;"},
                     ReconnectCase{"Db2Reorganisation",
-                                  bdDB2,
+                                  DatabaseKind::Db2,
                                   {"ALTER TABLE T DROP COLUMN X;"},
                                   "Comando: ALTER TABLE T DROP COLUMN X;",
                                   true},
-                    ReconnectCase{"Db2ThousandthStatement", bdDB2, thousandInserts(),
+                    ReconnectCase{"Db2ThousandthStatement", DatabaseKind::Db2, thousandInserts(),
                                   "Comando: INSERT INTO T VALUES (998);"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunnerLimit, RefusedCommitAtTheEndIsAnErrorFollowedByTheRollbackLine) {
-    for (int idioma : {1, 2}) {
-        ScriptedRun r(bdSQLServer);
-        r.frm.iPvIdioma = idioma;
+    for (Language language : {Language::Portuguese, Language::Spanish}) {
+        const bool spanish = language == Language::Spanish;
+        ScriptedRun r(DatabaseKind::SqlServer);
+        r.setLanguage(language);
         r.factory->commitRefusal = kRefusal;
-        const RunReport rep = r.run({"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;"});
+        const RunResult rep = r.run({"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;"});
         EXPECT_EQ(rep.outcome, RunOutcome::Error);
         EXPECT_EQ(rep.error, kRefusal);
-        const QString rollback = idioma == 2
+        const QString rollback = spanish
                                      ? "Se realizó el rollback de los comandos ejecutados desde "
                                        "MAXIMOREGISTROS=500."
                                      : kRollbackLine;
-        const QString log = idioma == 2 ? r.dir.path() + "/bin/" + r.frm.sPvNomeLog : r.logFile();
-        EXPECT_EQ(readLog(log).mid(1), (QStringList{"Erro:  " + kRefusal, rollback}));
+        const QString log = spanish ? r.dir.path() + "/bin/" + r.options.logFileName : r.logFile();
+        EXPECT_EQ(readLog(log).mid(1),
+                  (QStringList{r.options.texts.errorLabel + "  " + kRefusal, rollback}));
         EXPECT_TRUE(r.ui.messages.isEmpty());
     }
 }
 
 TEST(RunnerLimit, EarlyStopSettlesTheOpenTransactionAsCompletionWould) {
     for (const qint64 rows : {500, 501}) {
-        ScriptedRun r(bdSQLServer);
-        r.frm.VersaoBancoAtual = "5.16";
+        ScriptedRun r(DatabaseKind::SqlServer);
+        r.options.databaseVersion = "5.16";
         reportRows(r.server(), {{"UPDATE T SET A = 1;", rows}});
-        const RunReport rep = r.run({"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;",
+        const RunResult rep = r.run({"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;",
                                      "VERSAOBANCO=5.17;", "UPDATE T SET A = 2;"});
         EXPECT_EQ(rep.outcome, RunOutcome::StoppedEarly);
         const bool beyond = rows > 500;
@@ -125,7 +127,7 @@ TEST(RunnerLimit, EarlyStopSettlesTheOpenTransactionAsCompletionWould) {
 }
 
 TEST(RunnerLimit, SecondDirectiveSettlesTheFirstAndCountsItsOwnRows) {
-    ScriptedRun r(bdSQLServer);
+    ScriptedRun r(DatabaseKind::SqlServer);
     reportRows(r.server(), {{"UPDATE T SET A = 1;", 6}, {"UPDATE T SET A = 2;", 3}});
     r.run(
         {"MAXIMOREGISTROS=5;", "UPDATE T SET A = 1;", "MAXIMOREGISTROS=7;", "UPDATE T SET A = 2;"});
@@ -137,7 +139,7 @@ TEST(RunnerLimit, SecondDirectiveSettlesTheFirstAndCountsItsOwnRows) {
                           "dos comandos."});
 
     // A directive that ends the limit settles the open transaction and begins none.
-    ScriptedRun ends(bdSQLServer);
+    ScriptedRun ends(DatabaseKind::SqlServer);
     ends.run({"MAXIMOREGISTROS=5;", "UPDATE T SET A = 1;", "MAXIMOREGISTROS=0;"});
     EXPECT_EQ(transactionEvents(ends.server()), (QList<Kind>{Kind::Begin, Kind::Commit}));
     EXPECT_EQ(ends.log().size(), 1);

@@ -7,16 +7,17 @@
 #include "common/QtPrinters.h"
 #include "core/Text.h"
 #include "runner/Preparation.h"
+#include "runner/StatementPlan.h"
 
 using namespace qv;
 
 namespace {
 
-PreparationContext onKind(int kind, double oracle = 19.0, bool tiraTry = false) {
+PreparationContext onKind(int kind, double oracle = 19.0, bool reportTolerated = false) {
     PreparationContext ctx;
-    ctx.BancoDados = kind;
-    ctx.dPvVersaoOracle = kind == 1 ? oracle : 0.0;
-    ctx.bPvTiraTry = tiraTry;
+    ctx.kind = static_cast<DatabaseKind>(kind);
+    ctx.oracleVersion = kind == 1 ? oracle : 0.0;
+    ctx.reportToleratedFailures = reportTolerated;
     return ctx;
 }
 
@@ -59,13 +60,13 @@ TEST(Preparation, IllustrativeScriptOnOracle) {
 
     EXPECT_TRUE(st[0].comment);
     ASSERT_EQ(st[0].directives.size(), 1);
-    EXPECT_EQ(st[0].directives[0].which, Directive::VersaoAtualizacao);
+    EXPECT_EQ(st[0].directives[0].which, Directive::UpdateVersion);
     EXPECT_EQ(st[0].directives[0].value, "7.02");
-    EXPECT_EQ(st[1].directives[0].which, Directive::MaximoRegistros);
+    EXPECT_EQ(st[1].directives[0].which, Directive::RowLimit);
     EXPECT_EQ(st[1].directives[0].value, "500");
-    EXPECT_EQ(st[2].directives[0].which, Directive::VersaoBanco);
-    EXPECT_EQ(st[3].directives[0].which, Directive::ReleaseBanco);
-    EXPECT_EQ(st[4].directives[0].which, Directive::DataValidade);
+    EXPECT_EQ(st[2].directives[0].which, Directive::DatabaseVersion);
+    EXPECT_EQ(st[3].directives[0].which, Directive::DatabaseRelease);
+    EXPECT_EQ(st[4].directives[0].which, Directive::ExpiryDate);
     EXPECT_EQ(st[4].directives[0].value, "31/12/2027");
 
     EXPECT_EQ(st[5].firstLine, 5);
@@ -74,10 +75,10 @@ TEST(Preparation, IllustrativeScriptOnOracle) {
     EXPECT_EQ(st[5].text,
               "CREATE TABLE ABC_ITEM (   CODIGO NUMBER(10,0) NOT NULL,   DESCRICAO VARCHAR2(60))");
     EXPECT_TRUE(st[5].taken());
-    EXPECT_TRUE(st[5].mostraErro);
+    EXPECT_TRUE(st[5].failureReported);
 
     EXPECT_EQ(st[6].text, "DROP INDEX ABC_ITEM_I");
-    EXPECT_FALSE(st[6].mostraErro);
+    EXPECT_FALSE(st[6].failureReported);
     EXPECT_TRUE(st[6].taken());
     EXPECT_FALSE(st[7].selected);
 
@@ -88,12 +89,12 @@ TEST(Preparation, IllustrativeScriptOnOracle) {
     EXPECT_EQ(procedureBlockText(st[9].text),
               "CREATE OR REPLACE PROCEDURE ABC_LIMPA AS BEGIN DELETE FROM ABC_ITEM WHERE CODIGO = "
               "0; END;");
-    EXPECT_EQ(classifyStatement(st[9].text, 1), StatementKind::ProcedureBlock);
+    EXPECT_EQ(classifyStatement(st[9].text, DatabaseKind::Oracle), StatementKind::ProcedureBlock);
     EXPECT_EQ(st[10].text, "{EXEC_PROCEDURE}ABC_LIMPA");
-    EXPECT_EQ(classifyStatement(st[10].text, 1), StatementKind::StoredProcCall);
+    EXPECT_EQ(classifyStatement(st[10].text, DatabaseKind::Oracle), StatementKind::StoredProcCall);
     EXPECT_EQ(storedProcName(st[10].text), "ABC_LIMPA");
     EXPECT_EQ(st[11].text, "ESPERA");
-    EXPECT_EQ(classifyStatement(st[11].text, 1), StatementKind::Pause);
+    EXPECT_EQ(classifyStatement(st[11].text, DatabaseKind::Oracle), StatementKind::Pause);
     EXPECT_TRUE(st[12].comment);
     EXPECT_EQ(st[12].guid, "0A1B2C3D-0007-4000-8000-00000000A007");
 }
@@ -106,12 +107,12 @@ TEST(Preparation, IllustrativeScriptOnOtherSystems) {
     EXPECT_FALSE(fb[7].selected);
     EXPECT_FALSE(fb[9].selected);
     EXPECT_EQ(fb[11].text, "ESPERA;");
-    EXPECT_EQ(classifyStatement(fb[11].text, 0), StatementKind::Pause);
+    EXPECT_EQ(classifyStatement(fb[11].text, DatabaseKind::Firebird), StatementKind::Pause);
 
     const auto ss = prepareAll(kIllustrative, onKind(3));
     EXPECT_TRUE(ss[7].taken());
     EXPECT_EQ(ss[7].text, "DROP INDEX ABC_ITEM_I ON ABC_ITEM;");
-    EXPECT_FALSE(ss[7].mostraErro);
+    EXPECT_FALSE(ss[7].failureReported);
     EXPECT_EQ(ss[8].text, "INSERT INTO ABC_ITEM (CODIGO, DESCRICAO)   VALUES (1, ';');");
 }
 
@@ -217,7 +218,7 @@ TEST(Preparation, MissingTerminatorNamesTheStatementsFirstLine) {
                   QString::fromUtf8("O comando que começa na linha 2 não tem o ';' final."));
     }
     PreparationContext es = onKind(0);
-    es.idioma = 2;
+    es.language = Language::Spanish;
     EXPECT_THROW(prepareStatement({"X"}, 0, es), ScriptError);
     EXPECT_THROW(prepareStatement({}, 0, es), ScriptError);
 }
@@ -229,15 +230,15 @@ TEST(Preparation, Directives) {
         QString value;
     };
     const Case cases[] = {
-        {"vERSAObanco=7.01;", {Directive::VersaoBanco}, "7.01"},
-        {"VERSAOBANCO= 7.01;", {Directive::VersaoBanco}, " 7.01"},
-        {"//VERSAO_ATUALIZACAO=5.18T;", {Directive::VersaoAtualizacao}, "5.18T"},
-        {"MAXIMOREGISTROS=abc;", {Directive::MaximoRegistros}, "abc"},
+        {"vERSAObanco=7.01;", {Directive::DatabaseVersion}, "7.01"},
+        {"VERSAOBANCO= 7.01;", {Directive::DatabaseVersion}, " 7.01"},
+        {"//VERSAO_ATUALIZACAO=5.18T;", {Directive::UpdateVersion}, "5.18T"},
+        {"MAXIMOREGISTROS=abc;", {Directive::RowLimit}, "abc"},
         // The value starts after the statement's first '='; several directives may hit.
         {"X=1 VERSAOBANCO=2 MAXIMOREGISTROS=3;",
-         {Directive::VersaoBanco, Directive::MaximoRegistros},
+         {Directive::DatabaseVersion, Directive::RowLimit},
          "1 VERSAOBANCO=2 MAXIMOREGISTROS=3"},
-        {"INSERT INTO T VALUES ('DATAVALIDADE=1');", {Directive::DataValidade}, "1')"},
+        {"INSERT INTO T VALUES ('DATAVALIDADE=1');", {Directive::ExpiryDate}, "1')"},
         {"CREATE TABLE T (A INTEGER);", {}, ""},
     };
     for (const Case& c : cases) {
@@ -314,8 +315,8 @@ TEST(Preparation, ToleranceKeyword) {
     const QString guid = "{GUID_0A1B2C3D-0002-4000-8000-00000000A002}";
     struct Case {
         QString statement;
-        bool tiraTry;
-        bool mostraErro;
+        bool reportTolerated;
+        bool failureReported;
         QString text;
     };
     const Case cases[] = {
@@ -335,8 +336,8 @@ TEST(Preparation, ToleranceKeyword) {
         {"try drop index i;", false, false, "DROP INDEX I;"},  // upper-cased first
     };
     for (const Case& c : cases) {
-        const auto st = prepareStatement({c.statement}, 0, onKind(3, 0, c.tiraTry));
-        EXPECT_EQ(st.mostraErro, c.mostraErro) << c.statement.toStdString();
+        const auto st = prepareStatement({c.statement}, 0, onKind(3, 0, c.reportTolerated));
+        EXPECT_EQ(st.failureReported, c.failureReported) << c.statement.toStdString();
         EXPECT_EQ(st.text, c.text) << c.statement.toStdString();
     }
 }
@@ -376,27 +377,4 @@ TEST(Preparation, OracleTerminatorAndControlStatements) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(prepareStatement({c.statement}, 0, onKind(1)).text, c.text);
-
-    struct Kind {
-        QString text;
-        int banco;
-        StatementKind kind;
-    };
-    const Kind kinds[] = {
-        {"ESPERA;", 0, StatementKind::Pause},
-        {"FECHA;", 3, StatementKind::Reconnect},
-        {"FECHA", 1, StatementKind::Reconnect},
-        {"FECHA", 0, StatementKind::Plain},
-        {"VERSAOBANCO=5.17;", 0, StatementKind::WithheldDirective},
-        {"INSERT INTO T VALUES ('MAXIMOREGISTROS=');", 0, StatementKind::WithheldDirective},
-        {"INSERT INTO T VALUES ('datavalidade=');", 0, StatementKind::WithheldDirective},
-        {"VERSAO_ATUALIZACAO=5.18;", 0, StatementKind::Plain},
-        {"EXECUTA_CODIGO_DELPHI=Rotina;", 0, StatementKind::Routine},
-        {"{PROCEDURE}X EXECUTA_CODIGO_DELPHI=;", 0, StatementKind::ProcedureBlock},
-        {"{EXEC_PROCEDURE}P;", 0, StatementKind::StoredProcCall},
-    };
-    for (const Kind& k : kinds)
-        EXPECT_EQ(classifyStatement(k.text, k.banco), k.kind) << k.text.toStdString();
-    EXPECT_EQ(routineName("EXECUTA_CODIGO_DELPHI=Ajusta;Dados;"), "AjustaDados");
-    EXPECT_EQ(storedProcName("{EXEC_PROCEDURE} P;"), " P");
 }

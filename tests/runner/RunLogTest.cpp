@@ -21,17 +21,15 @@ using namespace qv;
 using namespace qv::test;
 
 TEST(RunnerLogFile, RunsInTheSameMillisecondKeepTheirOwnLogs) {
-    ScriptedRun r(bdSQLServer);
+    ScriptedRun r(DatabaseKind::SqlServer);
     r.server().failContaining("DROP", "boom");
     const QString first = QStringLiteral("LogExecucao_20240305140709999.txt");
     const QStringList expected = {first, "LogExecucao_20240305140710000.txt",
                                   "LogExecucao_20240305140710001.txt"};
     for (int i = 0; i < 3; ++i) {
         // The preparation names every run by the same clock.
-        r.frm.sPvNomeLog = first;
-        r.frm.sPvMsgFinalizado = "SQL Finalizado. Veja Arquivo de LOG - " + first;
-        const RunReport rep = r.run(i == 0 ? QStringList{"DROP TABLE X;"} : QStringList{});
-        EXPECT_EQ(r.frm.sPvNomeLog, expected.at(i));
+        r.options.logFileName = first;
+        const RunResult rep = r.run(i == 0 ? QStringList{"DROP TABLE X;"} : QStringList{});
         EXPECT_EQ(rep.logPath, r.dir.path() + "/work/" + expected.at(i));
         EXPECT_EQ(r.ui.messages.last(), "SQL Finalizado. Veja Arquivo de LOG - " + expected.at(i));
     }
@@ -45,13 +43,13 @@ TEST(RunnerLogFile, RunsInTheSameMillisecondKeepTheirOwnLogs) {
 }
 
 TEST(RunnerLogFile, ANameTakenByOtherThanALogEndsTheRunBeforeAnyStatement) {
-    ScriptedRun r(bdSQLServer);
-    r.frm.sPvNomeLog = QStringLiteral("taken.txt");
+    ScriptedRun r(DatabaseKind::SqlServer);
+    r.options.logFileName = QStringLiteral("taken.txt");
     QFile taken(r.logFile());
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
     taken.write("someone else's");
     taken.close();
-    const RunReport rep = r.run({"CREATE TABLE T (A INT);"});
+    const RunResult rep = r.run({"CREATE TABLE T (A INT);"});
     EXPECT_EQ(rep.outcome, RunOutcome::Error);
     EXPECT_TRUE(r.sent().isEmpty());
     ASSERT_TRUE(taken.open(QIODevice::ReadOnly));

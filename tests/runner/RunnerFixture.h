@@ -1,6 +1,7 @@
 #pragma once
-// A run on a scripted server: a Principal with the Portuguese texts, a recording user interface,
-// a fixed clock, a pause that only counts, and the log written into a temporary working folder.
+// A run on a scripted server: a database session, run options with the Portuguese texts, a
+// recording user interface, a fixed clock, a pause that only counts, and the log written into a
+// temporary working folder.
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/state/Principal.h"
+#include "core/texts/UserTexts.h"
+#include "db/DatabaseSession.h"
 #include "db/sql/ScriptedBackend.h"
-#include "runner/ExecutaScript.h"
 #include "runner/RunEnvironment.h"
+#include "runner/Runner.h"
 
 namespace qv::test {
 
@@ -65,21 +67,19 @@ class RecordingUi : public UserInterface {
     int progress_ = 0;
 };
 
-inline void setPortugueseTexts(Principal& frm) {
-    frm.iPvIdioma = 1;
-    frm.sPvMsgVersaoIncorreta = QStringLiteral(
-        "Versão do Banco de Dados Incorreta!\nVersão Atual do Banco [%s] \nVersão esperada "
-        "[%s].\nProcesso será "
-        "encerrado!");
-    frm.sPvMsgVersaoTeste = QStringLiteral("Versão de teste?");
-    frm.sPvMsgDataValidade = QStringLiteral("Expirado [%s].");
-    frm.sPvMsgComando = QStringLiteral("Comando:");
-    frm.sPvMsgErro = QStringLiteral("Erro:");
-    frm.sPvMsgBase = QStringLiteral("Base");
-    frm.sPvMsgData = QStringLiteral("Data");
-    frm.sPvMsgErroAbrirLog = QStringLiteral("Não foi possível abrir o arquivo de LOG!");
-    frm.sPvMsgFinalizado = QStringLiteral("Finalizado");
-    frm.sPvNomeLog = QStringLiteral("LogExecucao_20240305140709000.txt");
+inline const texts::UserTexts& portugueseTexts() {
+    return texts::userTexts(Language::Portuguese);
+}
+
+// Options of a run in Portuguese on the database of the log's header, at version 5.17.
+inline RunOptions portugueseOptions() {
+    RunOptions options;
+    options.language = Language::Portuguese;
+    options.texts = portugueseTexts();
+    options.databaseName = QStringLiteral("C:\\DADOS\\BASE.FDB");
+    options.logFileName = QStringLiteral("LogExecucao_20240305140709000.txt");
+    options.databaseVersion = QStringLiteral("5.17");
+    return options;
 }
 
 // Lines of a log file, cut at CR LF.
@@ -111,7 +111,7 @@ struct TestEnvironment {
         env.pause = [this](int ms) { pauses << ms; };
         env.executablePath = executablePath;
         env.formats = LocalFormats{QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss")};
-        env.serverDate = [this](Principal&) { return serverNow; };
+        env.serverDate = [this](db::DatabaseSession&) { return serverNow; };
         env.translate = [](const QString& statement, const dialect::TranslationTarget&,
                            dialect::Catalog&) {
             return dialect::TranslationResult{.text = statement};
@@ -151,31 +151,34 @@ class RefusingFactory : public db::ScriptedFactory {
 
 class ScriptedRun {
   public:
-    explicit ScriptedRun(int bancoDados)
+    explicit ScriptedRun(DatabaseKind kind)
         : factory(std::make_shared<RefusingFactory>()),
-          frm(factory, ui),
+          session(factory),
+          options(portugueseOptions()),
           te(dir.path() + "/bin/quorvane") {
         previousDir = QDir::currentPath();
         QDir().mkpath(dir.path() + "/work");
         QDir().mkpath(dir.path() + "/bin");
         QDir::setCurrent(dir.path() + "/work");
-        setPortugueseTexts(frm);
-        frm.BancoDados = bancoDados;
-        frm.BaseDados = QStringLiteral("C:\\DADOS\\BASE.FDB");
-        frm.VersaoBancoAtual = QStringLiteral("5.17");
-        frm.dPvVersaoOracle = bancoDados == bdOracle ? 19.0 : 0.0;
-        frm.SQLConnection.open();
+        session.kind = kind;
+        options.oracleVersion = kind == DatabaseKind::Oracle ? 19.0 : 0.0;
+        session.connection.open();
         server().events.clear();
     }
     ~ScriptedRun() { QDir::setCurrent(previousDir); }
 
     db::ScriptedServer& server() { return factory->server(); }
 
-    RunReport run(const QStringList& lines) {
-        frm.StringComandos = lines;
-        return runScript(frm, te.env);
+    void setLanguage(Language language) {
+        options.language = language;
+        options.texts = texts::userTexts(language);
     }
-    QString logFile() const { return dir.path() + "/work/" + frm.sPvNomeLog; }
+
+    RunResult run(const QStringList& lines) {
+        return runScript(session, lines, options, te.env, ui);
+    }
+    // The log of the options' name in the working folder (Portuguese).
+    QString logFile() const { return dir.path() + "/work/" + options.logFileName; }
     QStringList log() const { return readLog(logFile()); }
     // The log without its header.
     QStringList failures() const { return log().mid(1); }
@@ -206,7 +209,8 @@ class ScriptedRun {
     QTemporaryDir dir;
     std::shared_ptr<RefusingFactory> factory;
     RecordingUi ui;
-    Principal frm;
+    db::DatabaseSession session;
+    RunOptions options;
     TestEnvironment te;
 
   private:

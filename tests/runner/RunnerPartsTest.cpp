@@ -3,7 +3,6 @@
 #include "common/QtPrinters.h"
 #include "runner/Ledger.h"
 #include "runner/LocalDates.h"
-#include "runner/Messages.h"
 #include "runner/RunnerFixture.h"
 
 using namespace qv;
@@ -13,19 +12,19 @@ TEST(Ledger, LookupQuotesTheGuidAndSwallowsFailures) {
     EXPECT_EQ(ledgerLookupSql("A'B''C"),
               "select GUID_SQL from GER_SQL_EXECUTADO where GUID_SQL = 'A''B''''C'");
 
-    ScriptedRun r(bdInterbase);
+    ScriptedRun r(DatabaseKind::Firebird);
     r.server().answer(ledgerLookupSql("G1"), {"GUID_SQL"}, {{"G1"}});
     r.server().fail(ledgerLookupSql("G2"), "table unknown GER_SQL_EXECUTADO");
-    EXPECT_EQ(ConsultaGuidExecutado(r.frm, "G1"), "G1");
-    EXPECT_EQ(ConsultaGuidExecutado(r.frm, "G2"), "");
-    EXPECT_EQ(ConsultaGuidExecutado(r.frm, "G3"), "");
+    EXPECT_EQ(findRecordedGuid(r.session.lookUp, "G1"), "G1");
+    EXPECT_EQ(findRecordedGuid(r.session.lookUp, "G2"), "");
+    EXPECT_EQ(findRecordedGuid(r.session.lookUp, "G3"), "");
 }
 
 TEST(Ledger, RecordsThroughSql2WithParametersAndLeavesSqlAlone) {
-    ScriptedRun r(bdInterbase);
-    r.frm.SQL.setCommandText("CREATE TABLE T (A INT);");
+    ScriptedRun r(DatabaseKind::Firebird);
+    r.session.statement.setCommandText("CREATE TABLE T (A INT);");
     const QDateTime before = QDateTime::currentDateTime();
-    EXPECT_TRUE(RegistraGuidExecutado(r.frm, "G1", "CREATE TABLE T (A INT);"));
+    EXPECT_TRUE(recordGuid(r.session.lookUp, "G1", "CREATE TABLE T (A INT);"));
     ASSERT_EQ(r.server().events.size(), 1);
     const auto& e = r.server().events.first();
     EXPECT_EQ(e.text,
@@ -37,22 +36,22 @@ TEST(Ledger, RecordsThroughSql2WithParametersAndLeavesSqlAlone) {
     const QDateTime at = e.params[2].second.toDateTime();
     EXPECT_GE(at, before);
     EXPECT_LE(at, QDateTime::currentDateTime());
-    EXPECT_EQ(r.frm.SQL.commandText(), "CREATE TABLE T (A INT);");
+    EXPECT_EQ(r.session.statement.commandText(), "CREATE TABLE T (A INT);");
 
     r.server().failContaining("insert into GER_SQL_EXECUTADO", "no permission");
-    EXPECT_FALSE(RegistraGuidExecutado(r.frm, "G1", "x"));
+    EXPECT_FALSE(recordGuid(r.session.lookUp, "G1", "x"));
 }
 
 TEST(Ledger, CipherGivesBase64ThatHidesTheTextAndVariesPerCall) {
     const QString text = QStringLiteral("INSERT INTO T VALUES ('ção');");
-    const QString a = CriptaTexto(text), b = CriptaTexto(text);
+    const QString a = encipherStatement(text), b = encipherStatement(text);
     EXPECT_NE(a, b);  // a fresh nonce each time
     const QByteArray raw =
         QByteArray::fromBase64(a.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     EXPECT_EQ(raw.toBase64(), a.toLatin1());
     EXPECT_EQ(raw.size(), text.toUtf8().size() + 24 + 16);  // nonce and tag
     EXPECT_FALSE(raw.contains("INSERT"));
-    EXPECT_FALSE(CriptaTexto(QString()).isEmpty());
+    EXPECT_FALSE(encipherStatement(QString()).isEmpty());
 }
 
 TEST(LocalDatesTest, ReadsTheShortFormatOrder) {
@@ -85,15 +84,4 @@ TEST(LocalDatesTest, WritesHeaderDateAndTwoDigitYear) {
     EXPECT_EQ(LocalFormats::of(QLocale::c()).shortDate, "dd/MM/yyyy");
     EXPECT_EQ(LocalFormats::of(QLocale(QLocale::Spanish, QLocale::Spain)).longTime, "H:mm:ss");
     EXPECT_EQ(LocalFormats::of(QLocale(QLocale::Portuguese, QLocale::Brazil)).longTime, "HH:mm:ss");
-}
-
-TEST(MessagesTest, FormatsAndTexts) {
-    EXPECT_EQ(formatMessage("[%s] e [%s]", {"5.16", "5.17"}), "[5.16] e [5.17]");
-    EXPECT_EQ(formatMessage("[%s] e [%s]", {"5.16"}), "[5.16] e [%s]");
-    EXPECT_EQ(formatMessage("50%% [%s]", {"%s"}), "50%% [%s]");
-    for (int idioma : {1, 2}) {
-        EXPECT_FALSE(msgVersaoTeste(idioma).isEmpty());
-        EXPECT_EQ(msgDataValidade(idioma).count("%s"), 1);
-    }
-    EXPECT_TRUE(msgRotinaIndisponivel(1, "X").contains("X"));
 }

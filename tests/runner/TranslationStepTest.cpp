@@ -8,8 +8,8 @@ using namespace qv;
 using namespace qv::test;
 
 TEST(TranslationStep, TargetAndCatalogComeFromTheSession) {
-    ScriptedRun r(bdSQLServer);
-    r.frm.bPvBrovikIndices = true;
+    ScriptedRun r(DatabaseKind::SqlServer);
+    r.options.indexSpace = true;
     r.server().answer("SELECT NAME FROM CATALOGO", {"NAME"}, {{"CK_1"}});
     QStringList seen;
     r.te.env.translate = [&seen](const QString& statement, const dialect::TranslationTarget& target,
@@ -25,7 +25,7 @@ TEST(TranslationStep, TargetAndCatalogComeFromTheSession) {
 }
 
 TEST(TranslationStep, SilencedFailuresStayOutOfTheLog) {
-    ScriptedRun r(bdSQLServer);
+    ScriptedRun r(DatabaseKind::SqlServer);
     r.te.env.translate = [](const QString& statement, const dialect::TranslationTarget&,
                             dialect::Catalog&) {
         dialect::TranslationResult t{.text = statement};
@@ -33,7 +33,7 @@ TEST(TranslationStep, SilencedFailuresStayOutOfTheLog) {
         return t;
     };
     r.server().failContaining("CREATE", "There is already an object named 'S' in the database.");
-    const RunReport rep = r.run({"CREATE SEQUENCE S;", "CREATE TABLE S (A INT);"});
+    const RunResult rep = r.run({"CREATE SEQUENCE S;", "CREATE TABLE S (A INT);"});
     EXPECT_EQ(rep.outcome, RunOutcome::CompletedWithFailures);
     EXPECT_EQ(r.failures(),
               QStringList{"Comando: CREATE TABLE S (A INT);  Erro:  There is already an object "

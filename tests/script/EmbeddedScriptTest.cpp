@@ -17,8 +17,8 @@ const QStringList& comandos() {
 QList<qv::PreparedStatement> statements(const QStringList& lines, int bancoDados) {
     QList<qv::PreparedStatement> out;
     qv::PreparationContext ctx;
-    ctx.BancoDados = bancoDados;
-    ctx.dPvVersaoOracle = 19;
+    ctx.kind = static_cast<qv::DatabaseKind>(bancoDados);
+    ctx.oracleVersion = 19;
     for (int i = 0; i < lines.size();) {
         out.append(qv::prepareStatement(lines, i, ctx));
         i = out.last().lastLine + 1;
@@ -78,7 +78,7 @@ TEST(EmbeddedScript, EveryStatementEndsAndCarriesADistinctUpperCaseGuid) {
         EXPECT_EQ(s.guid, s.guid.toUpper());
         EXPECT_FALSE(guids.contains(s.guid)) << s.guid.toStdString();
         guids.insert(s.guid);
-        tolerated += !s.mostraErro;
+        tolerated += !s.failureReported;
     }
     EXPECT_EQ(withoutGuid, 8);  // four directives and the four final version updates
     EXPECT_EQ(tolerated, 18);

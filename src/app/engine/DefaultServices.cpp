@@ -3,43 +3,21 @@
 #include "app/engine/Services.h"
 #include "db/ConectaBanco.h"
 #include "db/Settings.h"
-#include "runner/ExecutaScript.h"
 #include "runner/RunEnvironment.h"
+#include "runner/Runner.h"
 #include "script/Scripts.h"
 
 namespace qv::app {
-
-namespace {
-
-RunResult fromOutcome(RunOutcome outcome) {
-    switch (outcome) {
-        case RunOutcome::Completed:
-            return RunResult::Completed;
-        case RunOutcome::CompletedWithFailures:
-            return RunResult::CompletedWithFailures;
-        case RunOutcome::StoppedEarly:
-            return RunResult::StoppedEarly;
-        case RunOutcome::Interrupted:
-            return RunResult::Interrupted;
-        case RunOutcome::Error:
-            break;
-    }
-    return RunResult::Error;
-}
-
-RunReport runEmbeddedRunner(Principal& frm) {
-    const qv::RunReport run = qv::runScript(frm, RunEnvironment::system());
-    return {fromOutcome(run.outcome), run.logPath, run.error};
-}
-
-}  // namespace
 
 Services defaultServices() {
     Services s;
     s.readSettings = [](Principal& frm, const QString& folder) { LeConexaoDat(frm, folder); };
     s.connect = [](Principal& frm) { return ConectaBanco(frm); };
     s.commandList = [] { return montaStringComandos(); };
-    s.runScript = runEmbeddedRunner;
+    s.runScript = [](db::DatabaseSession& session, const QStringList& lines,
+                     const RunOptions& options, UserInterface& ui) {
+        return qv::runScript(session, lines, options, RunEnvironment::system(), ui);
+    };
     s.now = [] { return QDateTime::currentDateTime(); };
     return s;
 }

@@ -30,7 +30,6 @@ bool startUp(Principal& frm, const StartSwitches& switches, StartupView& view,
     view.resetProgress();
     view.forceOuterSize(kOuterWidth, kOuterHeight);
     if (markerFilePresent(switches.startFolder)) frm.bPvTiraTry = true;
-    frm.ContaIndicesDB2 = 0;
     frm.UsuarioPadraoFirebird = true;
     readSettingsFiles(frm, switches.startFolder, services);
     frm.SQL.getMetadata = false;

@@ -4,6 +4,8 @@
 #include <exception>
 #include <optional>
 
+#include "core/Error.h"
+#include "core/texts/UserTexts.h"
 #include "db/sql/Backend.h"
 #include "runner/RunLog.h"
 
@@ -13,20 +15,6 @@ namespace {
 
 const QString kVersionQuery = QStringLiteral(" select VERSAO FROM GER_DBVERSAO ");
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-void setMensagemFinalizado(Principal& frm) {
-    if (frm.iPvIdioma == 1)
-        frm.sPvMsgFinalizado =
-            QStringLiteral("SQL Finalizado. Veja Arquivo de LOG - ") + frm.sPvNomeLog;
-    if (frm.iPvIdioma == 2)
-        frm.sPvMsgFinalizado =
-            QStringLiteral("SQL Finalizado. Vea el fichero de LOG - ") + frm.sPvNomeLog;
-}
 
 void closeQuietly(db::DataSet& ds) {
     try {
@@ -61,7 +49,7 @@ void sondaIndices(Principal& frm) {
         frm.bPvBrovikIndices = !frm.SQL.eof();
     } catch (const std::exception& e) {
         frm.bPvBrovikIndices = false;
-        frm.ui().showError(probe.failureText + QLatin1Char('\n') + errorText(e));
+        frm.ui().showError(probe.failureText + QLatin1Char('\n') + userMessage(e));
     }
 }
 
@@ -110,17 +98,33 @@ IndexProbe indexProbeFor(int bancoDados) {
     return {};
 }
 
-RunReport btnExecutarClick(Principal& frm, const Services& services) {
+RunOptions runOptionsFrom(const Principal& frm) {
+    RunOptions options;
+    options.language = static_cast<Language>(frm.iPvIdioma);
+    options.texts = texts::userTexts(options.language);
+    options.databaseName = frm.BaseDados;
+    options.logFileName = frm.sPvNomeLog;
+    options.databaseVersion = frm.VersaoBancoAtual;
+    options.oracleVersion = frm.dPvVersaoOracle;
+    options.indexSpace = frm.bPvBrovikIndices;
+    options.reportToleratedFailures = frm.bPvTiraTry;
+    options.automatic = frm.ModoAutomatico;
+    return options;
+}
+
+RunAttempt btnExecutarClick(Principal& frm, const Services& services) {
     frm.sPvNomeLog = nomeLog(services.now());
-    setMensagemFinalizado(frm);
-    if (!services.connect(frm)) return {RunResult::NotConnected, {}, {}};
+    if (!services.connect(frm)) return RunAttempt::stopped(PreparationStop::NotConnected);
     if (!confirmaVersao(frm, QStringLiteral("2.12"), confirmacaoVersao212()))
-        return {RunResult::Declined, {}, {}};
+        return RunAttempt::stopped(PreparationStop::Declined);
     if (!confirmaVersao(frm, QStringLiteral("3.01U02"), confirmacaoVersao301U02()))
-        return {RunResult::Declined, {}, {}};
+        return RunAttempt::stopped(PreparationStop::Declined);
     sondaIndices(frm);
     frm.StringComandos = services.commandList();
-    return services.runScript(frm);
+    // Until the window state holds the kind as a DatabaseKind of its own.
+    frm.session.kind = static_cast<DatabaseKind>(frm.BancoDados);
+    return RunAttempt::ran(
+        services.runScript(frm.session, frm.StringComandos, runOptionsFrom(frm), frm.ui()));
 }
 
 }  // namespace qv::app

@@ -25,7 +25,10 @@ struct IndexProbe {
 };
 IndexProbe indexProbeFor(int bancoDados);
 
+// The runner's options from the window state.
+RunOptions runOptionsFrom(const Principal& frm);
+
 // Every step, in order, ending with the hand-over to the runner.
-RunReport btnExecutarClick(Principal& frm, const Services& services);
+RunAttempt btnExecutarClick(Principal& frm, const Services& services);
 
 }  // namespace qv::app

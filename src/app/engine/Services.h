@@ -6,26 +6,31 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "app/state/Principal.h"
+#include "runner/Runner.h"
 
 namespace qv::app {
 
-// How a press of the run button ended.
-enum class RunResult {
-    NotConnected,           // the connection failed; its dialog has been shown
-    Declined,               // a version confirmation was not answered Yes
-    Completed,              // the log holds only its header
-    CompletedWithFailures,  // the log holds failures
-    StoppedEarly,           // the runner stopped at a header directive
-    Error,                  // the runner ended with an error
-    Interrupted,            // the user asked the run to stop; it ended quietly
+// Why a press of the run button ended before the runner took over.
+enum class PreparationStop {
+    NotConnected,  // the connection failed; its dialog has been shown
+    Declined,      // a version confirmation was not answered Yes
 };
 
-struct RunReport {
-    RunResult result = RunResult::NotConnected;
-    QString logPath;  // where the runner wrote its log; empty when it did not run
-    QString error;    // the message of the error that ended the run
+// How a press of the run button ended: stopped by its preparation, or run by the runner.
+struct RunAttempt {
+    std::optional<PreparationStop> stop;
+    RunResult run;  // the runner's result when there was no stop
+
+    static RunAttempt stopped(PreparationStop why) { return {why, {}}; }
+    static RunAttempt ran(const RunResult& result) { return {std::nullopt, result}; }
+    // An error that ended the run or the press itself; `run.error` tells it.
+    static RunAttempt failed(const QString& error) { return ran({RunOutcome::Error, {}, error}); }
+
+    bool stoppedBy(PreparationStop why) const { return stop == why; }
+    bool ranTo(RunOutcome outcome) const { return !stop && run.outcome == outcome; }
 };
 
 struct Services {
@@ -35,8 +40,10 @@ struct Services {
     std::function<bool(Principal&)> connect;
     // The command list of a run.
     std::function<QStringList()> commandList;
-    // Runs StringComandos; an error that ends the run is reported, not thrown.
-    std::function<RunReport(Principal&)> runScript;
+    // Runs the command list on the session; an error that ends the run is reported, not thrown.
+    std::function<RunResult(db::DatabaseSession&, const QStringList& lines, const RunOptions&,
+                            UserInterface&)>
+        runScript;
     // The workstation's clock, for the log name.
     std::function<QDateTime()> now;
 };

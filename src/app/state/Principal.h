@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 #include <memory>
 
 #include "core/UserInterface.h"
@@ -17,7 +16,7 @@ namespace qv {
 enum : int { bdInterbase = 0, bdOracle = 1, bdDB2 = 2, bdSQLServer = 3 };
 
 class Principal {
-public:
+  public:
     // `factory` makes the driver backends; `ui` is whoever shows dialogs and progress.
     Principal(std::shared_ptr<db::BackendFactory> factory, UserInterface& ui);
 
@@ -32,14 +31,12 @@ public:
     db::StoredProc& SQLStoredProc1 = session.procedure;
 
     // Private fields of the window, in declaration order.
-    std::uint8_t ContaIndicesDB2 = 0;
     int iPvIdioma = 0;
     int BancoDados = bdInterbase;
     QString BaseDados;
     QString DriverBanco;
     QStringList StringComandos;
     bool bPvBrovikIndices = false;
-    bool MostraErro = false;
     bool bPvTiraTry = false;
     QString sPvMsgErroBD;
     QString sPvMsgVersaoIncorreta;
@@ -47,7 +44,6 @@ public:
     QString sPvMsgDataValidade;
     QString sPvMsgComando;
     QString sPvMsgErro;
-    QString sPvMsgFinalizado;
     QString sPvMsgBase;
     QString sPvMsgData;
     QString sPvMsgErroAbrirLog;
@@ -65,7 +61,7 @@ public:
     QString VersaoBancoAtual;
     bool ModoAutomatico = false;
 
-private:
+  private:
     UserInterface* ui_;
 };
 

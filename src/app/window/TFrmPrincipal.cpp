@@ -11,6 +11,7 @@
 #include "app/engine/RunPreparation.h"
 #include "app/window/Glyphs.h"
 #include "app/window/LogViewer.h"
+#include "core/Error.h"
 #include "db/sql/Backend.h"
 #include "script/Idioma.h"
 
@@ -34,11 +35,6 @@ QFont boldFont() {
     QFont font = windowFont();
     font.setBold(true);
     return font;
-}
-
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
 }
 
 const QRect kActivityLine(96, 31, 136, 13);
@@ -185,7 +181,7 @@ void TFrmPrincipal::tmrExecutaAutomaticoTimer() {
     setButtonsEnabled(false);
     tmrExecutaAutomatico->stop();
     btnExecutarClick();
-    if (lastRun_.result != app::RunResult::Error) close();
+    if (!lastRun_.ranTo(RunOutcome::Error)) close();
 }
 
 void TFrmPrincipal::btnExecutarClick() {
@@ -194,9 +190,9 @@ void TFrmPrincipal::btnExecutarClick() {
     setButtonsEnabled(false);
     try {
         lastRun_ = app::btnExecutarClick(frm_, services_);
-        if (lastRun_.result == app::RunResult::Error) showError(lastRun_.error);
+        if (lastRun_.ranTo(RunOutcome::Error)) showError(lastRun_.run.error);
     } catch (const std::exception& e) {
-        lastRun_ = {app::RunResult::Error, {}, errorText(e)};
+        lastRun_ = app::RunAttempt::failed(userMessage(e));
         showException(e);
     }
     running_ = false;
@@ -239,7 +235,7 @@ void TFrmPrincipal::setButtonsEnabled(bool enabled) {
 }
 
 void TFrmPrincipal::showException(const std::exception& e) {
-    showError(errorText(e));
+    showError(userMessage(e));
 }
 
 // Once asked to close, the window asks and tells nothing more: nobody would wait for the answer.

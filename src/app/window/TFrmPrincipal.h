@@ -41,7 +41,7 @@ class TFrmPrincipal : public QWidget, public UserInterface, public app::StartupV
 
     Principal& state() { return frm_; }
     bool running() const { return running_; }
-    const app::RunReport& lastRun() const { return lastRun_; }
+    const app::RunAttempt& lastRun() const { return lastRun_; }
 
     // The run has been asked to stop (a signal): the window closes once it has stopped, at
     // once when no run is under way. Open dialogs are dismissed as if the user cancelled them.
@@ -100,7 +100,7 @@ class TFrmPrincipal : public QWidget, public UserInterface, public app::StartupV
     app::Services services_;
     QStringList params_;
     app::Captions captions_;
-    app::RunReport lastRun_;
+    app::RunAttempt lastRun_;
     bool shown_ = false;
     bool running_ = false;
     bool startingUp_ = false;

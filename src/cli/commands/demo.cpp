@@ -18,6 +18,7 @@
 #include "cli/Options.h"
 #include "cli/TerminalUi.h"
 #include "core/CodePage.h"
+#include "core/Error.h"
 #include "core/UserInterface.h"
 #include "db/QTVUtils.h"
 #include "db/QtBackend.h"
@@ -220,21 +221,17 @@ bool runBaseline(const QDir& dir) {
     switches.modeText = QStringLiteral("AUTO");
     NoWindow view;
     if (!app::startUp(frm, switches, view, services)) return false;
-    const app::RunReport report = app::btnExecutarClick(frm, services);
-    if (report.result == app::RunResult::Completed) {
-        if (!report.logPath.isEmpty()) QFile::remove(report.logPath);
+    const app::RunAttempt attempt = app::btnExecutarClick(frm, services);
+    const RunResult& run = attempt.run;
+    if (attempt.ranTo(RunOutcome::Completed)) {
+        if (!run.logPath.isEmpty()) QFile::remove(run.logPath);
         return true;
     }
-    printError(report.error.isEmpty() ? QStringLiteral("the baseline script left failures in %1")
-                                            .arg(QDir::toNativeSeparators(
-                                                QFileInfo(report.logPath).absoluteFilePath()))
-                                      : report.error);
+    printError(run.error.isEmpty()
+                   ? QStringLiteral("the baseline script left failures in %1")
+                         .arg(QDir::toNativeSeparators(QFileInfo(run.logPath).absoluteFilePath()))
+                   : run.error);
     return false;
-}
-
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
 }
 
 int demo(const QStringList& args) {
@@ -248,7 +245,7 @@ int demo(const QStringList& args) {
         turnOffForcedWrites(database);
         if (!writeSettings(dir) || !runBaseline(dir)) return kFailed;
     } catch (const std::exception& e) {
-        printError(errorText(e));
+        printError(userMessage(e));
         return kFailed;
     }
     std::printf("%s\n", QDir::toNativeSeparators(database).toLocal8Bit().constData());

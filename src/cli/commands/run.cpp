@@ -14,6 +14,7 @@
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
 #include "cli/TerminalUi.h"
+#include "core/Error.h"
 #include "db/QtBackend.h"
 #include "db/sql/Backend.h"
 #include "runner/GuidCheck.h"
@@ -110,27 +111,22 @@ struct NoWindow : app::StartupView {
     void armAutomaticTimer() override {}
 };
 
-int exitCodeFor(app::RunResult result) {
-    switch (result) {
-        case app::RunResult::Completed:
+int exitCodeFor(const app::RunAttempt& attempt) {
+    if (attempt.stoppedBy(app::PreparationStop::Declined)) return kStoppedEarly;
+    if (attempt.stop) return kNoConnectionOrError;
+    switch (attempt.run.outcome) {
+        case RunOutcome::Completed:
             return kCompleted;
-        case app::RunResult::CompletedWithFailures:
+        case RunOutcome::CompletedWithFailures:
             return kCompletedWithFailures;
-        case app::RunResult::Declined:
-        case app::RunResult::StoppedEarly:
+        case RunOutcome::StoppedEarly:
             return kStoppedEarly;
-        case app::RunResult::Interrupted:
+        case RunOutcome::Interrupted:
             return kInterrupted;
-        case app::RunResult::NotConnected:
-        case app::RunResult::Error:
+        case RunOutcome::Error:
             break;
     }
     return kNoConnectionOrError;
-}
-
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
 }
 
 // The window says nothing of a missing conexao.dat; unattended, the log of a scheduled job is
@@ -146,9 +142,9 @@ void noteMissingSettings(const QString& startFolder) {
 // Told when the run is about to start, for the system it is connected to; the run goes on.
 void warnAboutGuids(const Principal& frm, const QStringList& lines) {
     PreparationContext ctx;
-    ctx.BancoDados = frm.BancoDados;
-    ctx.dPvVersaoOracle = frm.dPvVersaoOracle;
-    ctx.bPvTiraTry = frm.bPvTiraTry;
+    ctx.kind = static_cast<DatabaseKind>(frm.BancoDados);
+    ctx.oracleVersion = frm.dPvVersaoOracle;
+    ctx.reportToleratedFailures = frm.bPvTiraTry;
     for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
         std::fprintf(stderr, "quorvane-cli run: warning: %s\n",
                      guidWarningText(warning).toLocal8Bit().constData());
@@ -173,24 +169,25 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
     switches.modeText = QStringLiteral("AUTO");
 
     noteMissingSettings(switches.startFolder);
-    app::RunReport report;
+    app::RunAttempt attempt;
     try {
         NoWindow view;
         // The start-up has shown a failed connection already; trying again would
         // repeat it.
         if (!app::startUp(frm, switches, view, services)) return kNoConnectionOrError;
-        report = app::btnExecutarClick(frm, services);
+        attempt = app::btnExecutarClick(frm, services);
     } catch (const std::exception& e) {
-        ui.showError(errorText(e));
+        ui.showError(userMessage(e));
         return kNoConnectionOrError;
     }
-    if (report.result == app::RunResult::Error) ui.showError(report.error);
+    if (attempt.ranTo(RunOutcome::Error)) ui.showError(attempt.run.error);
     ui.endProgressLine();
-    if (!report.logPath.isEmpty())
-        std::printf("%s\n", QDir::toNativeSeparators(QFileInfo(report.logPath).absoluteFilePath())
-                                .toLocal8Bit()
-                                .constData());
-    return exitCodeFor(report.result);
+    if (!attempt.run.logPath.isEmpty())
+        std::printf("%s\n",
+                    QDir::toNativeSeparators(QFileInfo(attempt.run.logPath).absoluteFilePath())
+                        .toLocal8Bit()
+                        .constData());
+    return exitCodeFor(attempt);
 }
 
 int run(const QStringList& args) {

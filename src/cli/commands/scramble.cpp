@@ -5,6 +5,7 @@
 
 #include "cli/Command.h"
 #include "core/CodePage.h"
+#include "core/Error.h"
 #include "db/QTVUtils.h"
 
 namespace {
@@ -31,7 +32,8 @@ int scramble(const QStringList& args) {
         std::fputc('\n', stdout);
         return 0;
     } catch (const qv::ScrambleError& e) {
-        std::fprintf(stderr, "quorvane-cli scramble: %s\n", e.what());
+        std::fprintf(stderr, "quorvane-cli scramble: %s\n",
+                     qv::userMessage(e).toLocal8Bit().constData());
         return 65;
     }
 }

@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/state/Principal.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
-#include "core/Text.h"
+#include "core/Error.h"
 #include "dialect/TranslateStatement.h"
-#include "runner/Execution.h"
 #include "runner/GuidCheck.h"
 #include "runner/Preparation.h"
+#include "runner/StatementPlan.h"
 #include "script/Idioma.h"
 #include "script/Scripts.h"
 
@@ -50,17 +49,17 @@ const char* const kUsage =
     "  -- then: <statement>     the follow-up: null-flag update or table reorganisation\n";
 
 struct Options {
-    int kind = -1;
+    std::optional<DatabaseKind> kind;
     double oracleVersion = 19.0;
     bool indexSpace = false;
     QString file;
 };
 
-std::optional<int> kindNamed(const QString& name) {
-    if (name == QStringLiteral("interbase")) return bdInterbase;
-    if (name == QStringLiteral("oracle")) return bdOracle;
-    if (name == QStringLiteral("db2")) return bdDB2;
-    if (name == QStringLiteral("sqlserver")) return bdSQLServer;
+std::optional<DatabaseKind> kindNamed(const QString& name) {
+    if (name == QStringLiteral("interbase")) return DatabaseKind::Firebird;
+    if (name == QStringLiteral("oracle")) return DatabaseKind::Oracle;
+    if (name == QStringLiteral("db2")) return DatabaseKind::Db2;
+    if (name == QStringLiteral("sqlserver")) return DatabaseKind::SqlServer;
     return std::nullopt;
 }
 
@@ -83,7 +82,7 @@ std::optional<Options> parseOptions(const QStringList& args, QString& error) {
                     error = QStringLiteral("unknown database system '%1'").arg(*value);
                     return std::nullopt;
                 }
-                o.kind = *kind;
+                o.kind = kind;
             } else {
                 bool ok = false;
                 o.oracleVersion = value->toDouble(&ok);
@@ -101,62 +100,53 @@ std::optional<Options> parseOptions(const QStringList& args, QString& error) {
             o.file = a;
         }
     }
-    if (o.kind < 0) {
+    if (!o.kind) {
         error = QStringLiteral("--dbms is required");
         return std::nullopt;
     }
     return o;
 }
 
-// The line that stands for what execution does with the translated statement.
-QString executionLine(const QString& statement, const QString& prepared, int kind,
-                      bool naoExecuta) {
-    const QString withheld = QStringLiteral("-- withheld: ");
-    if (naoExecuta) return withheld + (statement.isEmpty() ? prepared : statement);
-    switch (classifyStatement(statement, kind)) {
+// The line that stands for what execution does with the statement; a statement that the
+// translation withholds shows the script's text when the translation left none.
+QString executionLine(const StatementPlan& plan, const PreparedStatement& prepared) {
+    switch (plan.kind) {
         case StatementKind::Pause:
             return QStringLiteral("-- pause");
         case StatementKind::Reconnect:
             return QStringLiteral("-- reconnect");
-        case StatementKind::WithheldDirective:
-            return withheld + statement;
-        case StatementKind::ProcedureBlock:
-            return procedureBlockText(statement);
+        case StatementKind::Withheld:
+            return QStringLiteral("-- withheld: ") +
+                   (plan.statement.isEmpty() ? prepared.text : plan.statement);
         case StatementKind::Routine:
-            return QStringLiteral("-- routine: ") + routineName(statement);
+            return QStringLiteral("-- routine: ") + plan.sent;
         case StatementKind::StoredProcCall:
-            return QStringLiteral("-- procedure: ") + storedProcName(statement);
+            return QStringLiteral("-- procedure: ") + plan.sent;
+        case StatementKind::ProcedureBlock:
         case StatementKind::Plain:
             break;
     }
-    return statement;
+    return plan.sent;
 }
 
-QString block(const PreparedStatement& st, const dialect::TranslationResult& t, int kind) {
+QString block(const StatementPlan& plan, const PreparedStatement& prepared) {
     QString out;
-    if (!st.guid.isEmpty()) out += QStringLiteral("-- GUID: ") + st.guid + u'\n';
-    if (!st.mostraErro || t.failuresSilenced) out += QStringLiteral("-- tolerated\n");
-    // The runner sends the translation as a command text, which trims it.
-    const QString statement = trim(t.text);
-    out += executionLine(statement, st.text, kind, t.skipExecution) + u'\n';
-    if (t.nullabilityChange && kind == bdInterbase) {
-        const dialect::NullabilityChange& c = *t.nullabilityChange;
-        out += QStringLiteral("-- then: ") + nullFlagUpdateSql(c.allowsNull, c.column, c.table) +
-               u'\n';
-    }
-    if (!t.tableToReorganise.isEmpty() && kind == bdDB2)
-        out += QStringLiteral("-- then: ") + reorgSql(t.tableToReorganise) + u'\n';
+    if (!plan.guid.isEmpty()) out += QStringLiteral("-- GUID: ") + plan.guid + u'\n';
+    if (!plan.failureReported) out += QStringLiteral("-- tolerated\n");
+    out += executionLine(plan, prepared) + u'\n';
+    if (plan.followUp) out += QStringLiteral("-- then: ") + plan.followUp->sql + u'\n';
     return out;
 }
 
 int dryRun(const Options& o, const QStringList& lines) {
-    const dialect::TranslationTarget target{static_cast<DatabaseKind>(o.kind), o.indexSpace};
+    const DatabaseKind kind = *o.kind;
+    const dialect::TranslationTarget target{kind, o.indexSpace};
     dialect::EmptyCatalog catalog;
 
     PreparationContext ctx;
-    ctx.BancoDados = o.kind;
-    ctx.dPvVersaoOracle = o.oracleVersion;
-    ctx.idioma = Idioma;
+    ctx.kind = kind;
+    ctx.oracleVersion = o.oracleVersion;
+    ctx.language = static_cast<Language>(Idioma);
 
     for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
         printError(QStringLiteral("warning: ") + guidWarningText(warning));
@@ -168,14 +158,13 @@ int dryRun(const Options& o, const QStringList& lines) {
             if (!st.taken()) continue;
             const dialect::TranslationResult t =
                 dialect::translateStatement(st.text, target, catalog);
-            const QByteArray text = block(st, t, o.kind).toUtf8();
+            const QByteArray text = block(planStatement(st, t, kind), st).toUtf8();
             std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
         } catch (const ScriptError& e) {
             printError(QStringLiteral("line %1: %2").arg(e.line()).arg(e.message()));
             return kScriptFailed;
         } catch (const std::exception& e) {
-            printError(
-                QStringLiteral("line %1: %2").arg(firstLine).arg(QString::fromUtf8(e.what())));
+            printError(QStringLiteral("line %1: %2").arg(firstLine).arg(userMessage(e)));
             return kScriptFailed;
         }
     }

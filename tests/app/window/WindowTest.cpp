@@ -63,9 +63,10 @@ struct WindowTest : ::testing::Test {
             return true;
         };
         auto run = s.runScript;
-        s.runScript = [this, run, &w](Principal& f) {
+        s.runScript = [this, run, &w](db::DatabaseSession& session, const QStringList& lines,
+                                      const RunOptions& options, UserInterface& ui) {
             buttonsEnabledDuringRun = w->btnExecutar->isEnabled() || w->btnFechar->isEnabled();
-            return run(f);
+            return run(session, lines, options, ui);
         };
         return s;
     }
@@ -254,8 +255,9 @@ TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
         bool openDuringRun = false, dialogShown = false;
         app::Services s = fx.services();
         auto run = s.runScript;
-        s.runScript = [&](Principal& f) {
-            if (when != When::DuringRun) return run(f);
+        s.runScript = [&](db::DatabaseSession& session, const QStringList& lines,
+                          const RunOptions& options, UserInterface& ui) {
+            if (when != When::DuringRun) return run(session, lines, options, ui);
             w->closeAfterInterruption();
             openDuringRun = w->isVisible();
             // Nobody waits for the end message any more.
@@ -264,8 +266,8 @@ TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
                 dialogShown = dialog != nullptr;
                 if (dialog) dialog->reject();
             });
-            f.ui().showMessage("SQL Finalizado. Veja Arquivo de LOG - " + f.sPvNomeLog);
-            return run(f);
+            ui.showMessage("SQL Finalizado. Veja Arquivo de LOG - " + options.logFileName);
+            return run(session, lines, options, ui);
         };
         if (when == When::DialogAtStartUp) {
             // The real error box, dismissed by the interruption.
@@ -305,7 +307,7 @@ TEST_F(WindowTest, ConfirmationNoLeavesTheWindowReady) {
     declining.show();
     declining.btnExecutar->click();
     EXPECT_EQ(declining.questions.size(), 1);
-    EXPECT_EQ(declining.lastRun().result, app::RunResult::Declined);
+    EXPECT_TRUE(declining.lastRun().stoppedBy(app::PreparationStop::Declined));
     EXPECT_EQ(fx.runs, 0);
     EXPECT_TRUE(declining.btnExecutar->isEnabled());
     declining.close();
@@ -328,7 +330,7 @@ TEST_F(WindowTest, ConnectionFailureShowsOneErrorAndRunsNothing) {
 
     win.btnExecutar->click();  // a press tries again, shows the failure again, runs nothing
     EXPECT_EQ(win.errors.size(), 2);
-    EXPECT_EQ(win.lastRun().result, app::RunResult::NotConnected);
+    EXPECT_TRUE(win.lastRun().stoppedBy(app::PreparationStop::NotConnected));
     EXPECT_EQ(fx.runs, 0);
     EXPECT_TRUE(win.btnExecutar->isEnabled());
     win.close();

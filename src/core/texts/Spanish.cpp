@@ -1,0 +1,43 @@
+#include "core/texts/Languages.h"
+
+namespace qv::texts {
+
+const UserTexts& spanishTexts() {
+    static const UserTexts texts{
+        .updatingDatabase = QStringLiteral("Actualizando Banco de Datos"),
+        .runButton = QStringLiteral("Ejecutar"),
+        .closeButton = QStringLiteral("Cerrar"),
+        .windowTitle = QStringLiteral("Actualiza Base de Datos (Script)"),
+
+        .wrongDatabaseVersion = QStringLiteral(
+            "¡Versión del Banco de Datos Incorrecta!\nVersión Actual del Banco [%s] \nVersión "
+            "esperada [%s].\n¡Proceso será cerrado!"),
+        .testVersionQuestion =
+            QStringLiteral("Esta es una versión de prueba del Script.\n¿Desea continuar?"),
+        .scriptExpired =
+            QStringLiteral("Fecha de Validez del Script Expirada [%s].\nProceso será cerrado."),
+        .cannotOpenLog = QStringLiteral("¡No fue posible abrir el fichero de LOG!"),
+        .runFinished = QStringLiteral("SQL Finalizado. Vea el fichero de LOG - "),
+
+        .databaseLabel = QStringLiteral("Base"),
+        .dateLabel = QStringLiteral("Fecha"),
+        .statementLabel = QStringLiteral("Comando:"),
+        .errorLabel = QStringLiteral("Error:"),
+
+        .routineNotAvailable = QStringLiteral("Rutina %1 no disponible."),
+        .notAnInteger = QStringLiteral("'%1' no es un valor entero válido"),
+        .notADate = QStringLiteral("'%1' no es una fecha válida"),
+        .atStatementLine = QStringLiteral(" (comando de la línea %1)"),
+        .cannotWriteLog = QStringLiteral("No fue posible escribir el fichero de LOG: "),
+        .limitRolledBack = QStringLiteral(
+            "Se realizó el rollback de los comandos ejecutados desde MAXIMOREGISTROS=%1."),
+        .runInterrupted = QStringLiteral("Ejecución interrumpida por el usuario."),
+        .missingTerminator =
+            QStringLiteral("El comando que empieza en la línea %1 no tiene el ';' final."),
+
+        .connectionFailed = QStringLiteral("Error al intentar conectar con el Banco de Datos"),
+    };
+    return texts;
+}
+
+}  // namespace qv::texts

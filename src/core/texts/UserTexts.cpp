@@ -1,0 +1,81 @@
+#include "core/texts/UserTexts.h"
+
+#include "core/texts/Languages.h"
+
+namespace qv::texts {
+
+namespace {
+
+// A language without texts: the window's messages stay empty, its captions stay the layout's
+// (the Portuguese ones), and the runner's own texts keep their Portuguese or English fall-backs.
+UserTexts fallbackTexts() {
+    UserTexts texts = portugueseTexts();
+    for (QString* message :
+         {&texts.wrongDatabaseVersion, &texts.testVersionQuestion, &texts.scriptExpired,
+          &texts.cannotOpenLog, &texts.runFinished, &texts.databaseLabel, &texts.dateLabel,
+          &texts.statementLabel, &texts.errorLabel, &texts.connectionFailed})
+        message->clear();
+    texts.missingTerminator =
+        QStringLiteral("The statement that begins at line %1 has no terminating ';'.");
+    return texts;
+}
+
+}  // namespace
+
+const UserTexts& userTexts(Language language) {
+    static const UserTexts fallback = fallbackTexts();
+    switch (language) {
+        case Language::Portuguese:
+            return portugueseTexts();
+        case Language::Spanish:
+            return spanishTexts();
+    }
+    return fallback;
+}
+
+QString formatMessage(const QString& format, const QStringList& args) {
+    QString out;
+    qsizetype next = 0;
+    qsizetype from = 0;
+    for (qsizetype at = format.indexOf(QStringLiteral("%s")); at >= 0 && next < args.size();
+         at = format.indexOf(QStringLiteral("%s"), from)) {
+        out += format.mid(from, at - from) + args.at(next++);
+        from = at + 2;
+    }
+    return out + format.mid(from);
+}
+
+QString wrongDatabaseVersionMessage(const UserTexts& texts, const QString& database,
+                                    const QString& script) {
+    return formatMessage(texts.wrongDatabaseVersion, {database, script});
+}
+
+QString scriptExpiredMessage(const UserTexts& texts, const QString& date) {
+    return formatMessage(texts.scriptExpired, {date});
+}
+
+QString runFinishedMessage(const UserTexts& texts, const QString& logFileName) {
+    return texts.runFinished.isEmpty() ? QString() : texts.runFinished + logFileName;
+}
+
+QString routineNotAvailableMessage(const UserTexts& texts, const QString& routine) {
+    return texts.routineNotAvailable.arg(routine);
+}
+
+QString notAnIntegerMessage(const UserTexts& texts, const QString& value, int line) {
+    return texts.notAnInteger.arg(value) + texts.atStatementLine.arg(line);
+}
+
+QString notADateMessage(const UserTexts& texts, const QString& value, int line) {
+    return texts.notADate.arg(value) + texts.atStatementLine.arg(line);
+}
+
+QString limitRolledBackLine(const UserTexts& texts, qint64 limit) {
+    return texts.limitRolledBack.arg(limit);
+}
+
+QString missingTerminatorMessage(const UserTexts& texts, int line) {
+    return texts.missingTerminator.arg(line);
+}
+
+}  // namespace qv::texts

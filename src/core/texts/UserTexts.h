@@ -1,0 +1,70 @@
+#pragma once
+// The one catalogue of user-visible texts, one set per interface language (Portuguese.cpp,
+// Spanish.cpp). A language without texts of its own leaves the window's messages empty and keeps
+// the runner's fall-backs, as the program always has.
+
+#include <QString>
+#include <QStringList>
+
+#include "core/Language.h"
+
+namespace qv::texts {
+
+struct UserTexts {
+    // The window's captions.
+    QString updatingDatabase;  // the activity line
+    QString runButton;
+    QString closeButton;
+    QString windowTitle;
+
+    // The run's dialogs. "%s" marks an argument (formatMessage).
+    QString wrongDatabaseVersion;  // two %s: the database's version, the script's
+    QString testVersionQuestion;
+    QString scriptExpired;  // one %s: the validity date
+    QString cannotOpenLog;
+    QString runFinished;  // followed by the log file's name (runFinishedMessage)
+
+    // Labels of the run log's lines.
+    QString databaseLabel;
+    QString dateLabel;
+    QString statementLabel;
+    QString errorLabel;
+
+    // The runner's own texts. "%1" marks an argument (the functions below).
+    QString routineNotAvailable;  // %1: the routine's name
+    QString notAnInteger;         // %1: the value
+    QString notADate;             // %1: the value
+    QString atStatementLine;      // %1: the statement's first line
+    QString cannotWriteLog;       // followed by the reason
+    QString limitRolledBack;      // %1: the limit
+    QString runInterrupted;
+    QString missingTerminator;  // %1: the statement's first line
+
+    // ---- Database layer ----------------------------------------------------------------------
+    // Connection set-up, settings files and version probe; the database layer's restructuring
+    // moves its texts here.
+    QString connectionFailed;  // followed by a line feed and the driver's message
+};
+
+// The texts of `language`; another value than Portuguese or Spanish gives the fall-backs.
+const UserTexts& userTexts(Language language);
+
+// Fills each "%s" of `format` with the next argument, left to right; a "%s" without an argument
+// stays as it is.
+QString formatMessage(const QString& format, const QStringList& args);
+
+QString wrongDatabaseVersionMessage(const UserTexts& texts, const QString& database,
+                                    const QString& script);
+QString scriptExpiredMessage(const UserTexts& texts, const QString& date);
+QString runFinishedMessage(const UserTexts& texts, const QString& logFileName);
+QString routineNotAvailableMessage(const UserTexts& texts, const QString& routine);
+QString notAnIntegerMessage(const UserTexts& texts, const QString& value, int line);
+QString notADateMessage(const UserTexts& texts, const QString& value, int line);
+QString limitRolledBackLine(const UserTexts& texts, qint64 limit);
+QString missingTerminatorMessage(const UserTexts& texts, int line);
+
+// The limit lines of the run log are Portuguese in every interface language.
+QString limitExceededLine(qint64 limit, qint64 affected);
+QString implicitCommitLine();
+
+}  // namespace qv::texts

@@ -1,0 +1,86 @@
+// What follows a statement on DB2 and Firebird: reconnects, reorganisations, null flags.
+#include <gtest/gtest.h>
+
+#include "common/QtPrinters.h"
+#include "runner/RunnerFixture.h"
+
+using namespace qv;
+using namespace qv::test;
+
+TEST(Db2, ReconnectsAtTheCountAndAfterManyRenames) {
+    ScriptedRun r(DatabaseKind::Db2);
+    // Comment first: the count is still 0, so the connection is reopened.
+    r.run({"//;", "CREATE TABLE T (A INT);"});
+    EXPECT_EQ(r.opens(), 1 + 1);  // + the end of the run
+
+    // After the 1000th statement, and after each following comment that keeps the count.
+    ScriptedRun many(DatabaseKind::Db2);
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i) lines << QStringLiteral("INSERT INTO T VALUES (%1);").arg(i);
+    many.run(lines + QStringList{"//;", "//;", "INSERT INTO T VALUES (0);", "//;"});
+    EXPECT_EQ(many.opens(), 3 + 1);
+
+    ScriptedRun renames(DatabaseKind::Db2);
+    renames.te.env.translate = [](const QString& c, const dialect::TranslationTarget&,
+                                  dialect::Catalog&) {
+        dialect::TranslationResult t{.text = c};
+        t.db2Renames = 1;
+        return t;
+    };
+    // After the 11th rename the count starts again: ten more do not reconnect.
+    QStringList idx;
+    for (int i = 0; i < 21; ++i) idx << QStringLiteral("CREATE INDEX I%1 ON T (A);").arg(i);
+    renames.run(idx);
+    EXPECT_EQ(renames.opens(), 1 + 1);  // after the 11th rename, then the end of the run
+}
+
+TEST(Db2, ReorganisationReconnectsAndReportsItsFailure) {
+    ScriptedRun r(DatabaseKind::Db2);
+    r.te.env.translate = [](const QString& c, const dialect::TranslationTarget&,
+                            dialect::Catalog&) {
+        dialect::TranslationResult t{.text = c};
+        t.tableToReorganise = "ABC_ITEM";
+        return t;
+    };
+    r.server().failContaining("ADMIN_CMD", "SQL2306N");
+    r.run({"ALTER TABLE ABC_ITEM DROP COLUMN X;"});
+    EXPECT_EQ(r.sent(),
+              (QStringList{"ALTER TABLE ABC_ITEM DROP COLUMN X;",
+                           "CALL ADMIN_CMD('REORG TABLE QTV.ABC_ITEM ALLOW READ ACCESS')"}));
+    EXPECT_EQ(r.failures(),
+              QStringList{"Comando: CALL ADMIN_CMD('REORG TABLE QTV.ABC_ITEM ALLOW READ ACCESS')  "
+                          "Erro:  SQL2306N"});
+    EXPECT_EQ(r.opens(), 2);
+    EXPECT_EQ(r.ui.memoHistory.last(),
+              "CALL ADMIN_CMD('REORG TABLE QTV.ABC_ITEM ALLOW READ ACCESS')");
+}
+
+TEST(NullFlag, CatalogueUpdateAndItsFallback) {
+    const QString update =
+        "update RDB$RELATION_FIELDS set  RDB$NULL_FLAG = 1 where (RDB$FIELD_NAME = 'COL') and  "
+        "(RDB$RELATION_NAME = 'TAB')";
+    auto translate = [](const QString& c, const dialect::TranslationTarget&, dialect::Catalog&) {
+        dialect::TranslationResult t{.text = c};
+        t.nullabilityChange = dialect::NullabilityChange{"TAB", " COL ", false};
+        t.skipExecution = true;
+        return t;
+    };
+    // A server that accepts the catalogue update: the statement itself is withheld.
+    ScriptedRun accepts(DatabaseKind::Firebird);
+    accepts.te.env.translate = translate;
+    accepts.run({"{GUID_N1}ALTER TABLE TAB MODIFY COL NOT NULL;"});
+    EXPECT_EQ(accepts.sent(), QStringList{update});
+    EXPECT_TRUE(accepts.recordedGuids().isEmpty());
+
+    // Refused: the DDL form; when that fails too, the nullability line with "Erro::  ".
+    ScriptedRun refuses(DatabaseKind::Firebird);
+    refuses.te.env.translate = translate;
+    refuses.server().fail(update,
+                          "UPDATE operation is not allowed for system table RDB$RELATION_FIELDS");
+    refuses.server().failContaining("SET NOT NULL", "Cannot make field COL of table TAB NOT NULL");
+    refuses.run({"ALTER TABLE TAB MODIFY COL NOT NULL;"});
+    EXPECT_EQ(refuses.sent(), (QStringList{update, "ALTER TABLE TAB ALTER COL SET NOT NULL"}));
+    EXPECT_EQ(refuses.failures(),
+              QStringList{"Comando: ALTER TABLE TAB ALTER COL SET NOT NULL  Erro::  Cannot make "
+                          "field COL of table TAB NOT NULL"});
+}
