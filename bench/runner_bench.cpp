@@ -100,7 +100,7 @@ Timing runRunner(const QString& database, const QStringList& script,
     frm.sPvMsgData = QStringLiteral("Data");
     frm.sPvNomeLog = QStringLiteral("LogExecucao_bench.txt");
     frm.ModoAutomatico = true;
-    frm.BancoDados = bdInterbase;
+    frm.session.kind = DatabaseKind::Firebird;
     frm.BaseDados = database;
     frm.SQLConnection.profile = {QStringLiteral("Firebird"), QStringLiteral("FBConnection"),
                                  QStringLiteral("getSQLDriverINTERBASE"),

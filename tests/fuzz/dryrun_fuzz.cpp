@@ -4,30 +4,32 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/state/Principal.h"
+#include "core/DatabaseKind.h"
 #include "core/Text.h"
 #include "dialect/TranslateStatement.h"
 #include "runner/Preparation.h"
 
 namespace {
 
+using qv::DatabaseKind;
+
 struct System {
-    int kind;
+    DatabaseKind kind;
     double oracleVersion;
     bool indexSpace;
 };
 
 constexpr System kSystems[] = {
-    {qv::bdInterbase, 0.0, false}, {qv::bdOracle, 11.2, true},    {qv::bdOracle, 19.0, false},
-    {qv::bdDB2, 0.0, true},        {qv::bdSQLServer, 0.0, false},
+    {DatabaseKind::Firebird, 0.0, false},  {DatabaseKind::Oracle, 11.2, true},
+    {DatabaseKind::Oracle, 19.0, false},   {DatabaseKind::Db2, 0.0, true},
+    {DatabaseKind::SqlServer, 0.0, false},
 };
 
 void translateScript(const QStringList& lines, const System& system) {
-    const qv::dialect::TranslationTarget target{static_cast<qv::DatabaseKind>(system.kind),
-                                                system.indexSpace};
+    const qv::dialect::TranslationTarget target{system.kind, system.indexSpace};
     qv::dialect::EmptyCatalog catalog;
     qv::PreparationContext ctx;
-    ctx.BancoDados = system.kind;
+    ctx.BancoDados = static_cast<int>(system.kind);
     ctx.dPvVersaoOracle = system.oracleVersion;
     for (int i = 0; i < lines.size(); ++i) {
         qv::PreparedStatement st;
@@ -45,7 +47,7 @@ void translateScript(const QStringList& lines, const System& system) {
         } catch (const qv::ConversionError&) {
             continue;
         }
-        (void)qv::classifyStatement(qv::trim(t.text), system.kind);
+        (void)qv::classifyStatement(qv::trim(t.text), static_cast<int>(system.kind));
     }
 }
 

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "app/state/Principal.h"
-#include "db/sql/ScriptedBackend.h"
 #include "runner/ExecutaScript.h"
 #include "runner/RunEnvironment.h"
+#include "support/ScriptedBackend.h"
 
 namespace qv::test {
 

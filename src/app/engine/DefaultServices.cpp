@@ -1,8 +1,7 @@
 #include <QDateTime>
 
+#include "app/engine/DatabaseStartup.h"
 #include "app/engine/Services.h"
-#include "db/ConectaBanco.h"
-#include "db/Settings.h"
 #include "runner/ExecutaScript.h"
 #include "runner/RunEnvironment.h"
 #include "script/Scripts.h"
@@ -36,8 +35,8 @@ RunReport runEmbeddedRunner(Principal& frm) {
 
 Services defaultServices() {
     Services s;
-    s.readSettings = [](Principal& frm, const QString& folder) { LeConexaoDat(frm, folder); };
-    s.connect = [](Principal& frm) { return ConectaBanco(frm); };
+    s.readSettings = readSettingsInto;
+    s.connect = connectAndReadVersion;
     s.commandList = [] { return montaStringComandos(); };
     s.runScript = runEmbeddedRunner;
     s.now = [] { return QDateTime::currentDateTime(); };

@@ -1,5 +1,6 @@
 #include "app/engine/FormCreate.h"
 
+#include "db/ConnectionSettings.h"
 #include "runner/Messages.h"
 
 namespace qv::app {
@@ -45,8 +46,9 @@ void setSpanishTexts(Principal& frm, Captions& captions) {
 }  // namespace
 
 void FormCreate(Principal& frm, Captions& captions, int idioma) {
-    frm.sPvUsuarioOracle = QString::fromUtf16(kUsuarioOraclePadrao);
-    frm.SenhadoBanco = QString::fromUtf16(kSenhaPadrao);
+    const db::ConnectionSettings defaults;
+    frm.sPvUsuarioOracle = defaults.oracleUser;
+    frm.SenhadoBanco = defaults.password;
     frm.iPvIdioma = idioma;
     if (frm.iPvIdioma == 1) setPortugueseTexts(frm, captions);
     if (frm.iPvIdioma == 2) setSpanishTexts(frm, captions);

@@ -18,10 +18,7 @@ struct Captions {
     QString btnFechar = QStringLiteral("Fechar");
 };
 
-inline constexpr auto kUsuarioOraclePadrao = u"QTV";
-inline constexpr auto kSenhaPadrao = u"vorplitanes";
-
-// Sets the defaults and, for language 1 or 2, every message field and caption.
+// Sets the connection settings' defaults and, for language 1 or 2, every message field and caption.
 void FormCreate(Principal& frm, Captions& captions, int idioma);
 
 }  // namespace qv::app

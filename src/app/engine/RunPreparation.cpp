@@ -4,7 +4,7 @@
 #include <exception>
 #include <optional>
 
-#include "db/sql/Backend.h"
+#include "core/Error.h"
 #include "runner/RunLog.h"
 
 namespace qv::app {
@@ -13,11 +13,6 @@ namespace {
 
 const QString kVersionQuery = QStringLiteral(" select VERSAO FROM GER_DBVERSAO ");
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
 
 void setMensagemFinalizado(Principal& frm) {
     if (frm.iPvIdioma == 1)
@@ -52,7 +47,7 @@ bool confirmaVersao(Principal& frm, const QString& version, const QString& quest
 }
 
 void sondaIndices(Principal& frm) {
-    const IndexProbe probe = indexProbeFor(frm.BancoDados);
+    const IndexProbe probe = indexProbeFor(frm.session.kind);
     if (probe.commandText.isEmpty()) return;
     try {
         frm.SQL.close();
@@ -61,7 +56,7 @@ void sondaIndices(Principal& frm) {
         frm.bPvBrovikIndices = !frm.SQL.eof();
     } catch (const std::exception& e) {
         frm.bPvBrovikIndices = false;
-        frm.ui().showError(probe.failureText + QLatin1Char('\n') + errorText(e));
+        frm.ui().showError(probe.failureText + QLatin1Char('\n') + userMessage(e));
     }
 }
 
@@ -98,12 +93,12 @@ QString confirmacaoVersao301U02() {
         .join(kCrLf);
 }
 
-IndexProbe indexProbeFor(int bancoDados) {
-    if (bancoDados == bdOracle)
+IndexProbe indexProbeFor(DatabaseKind kind) {
+    if (kind == DatabaseKind::Oracle)
         return {QStringLiteral("select TABLESPACE_NAME  from DBA_DATA_FILES where TABLESPACE_NAME "
                                "= 'BROVIKINDICES'"),
                 QStringLiteral("Erro ao realizar select na view DBA_DATA_FILES.")};
-    if (bancoDados == bdSQLServer)
+    if (kind == DatabaseKind::SqlServer)
         return {QStringLiteral(
                     "select name  from sys.database_files where upper(name) = 'BROVIKINDICES'"),
                 QStringLiteral("Erro ao realizar select na tabela database_files.")};

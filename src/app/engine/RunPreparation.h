@@ -8,6 +8,7 @@
 
 #include "app/engine/Services.h"
 #include "app/state/Principal.h"
+#include "core/DatabaseKind.h"
 
 namespace qv::app {
 
@@ -23,7 +24,7 @@ struct IndexProbe {
     QString commandText;
     QString failureText;
 };
-IndexProbe indexProbeFor(int bancoDados);
+IndexProbe indexProbeFor(DatabaseKind kind);
 
 // Every step, in order, ending with the hand-over to the runner.
 RunReport btnExecutarClick(Principal& frm, const Services& services);

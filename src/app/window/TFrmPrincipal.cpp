@@ -11,7 +11,7 @@
 #include "app/engine/RunPreparation.h"
 #include "app/window/Glyphs.h"
 #include "app/window/LogViewer.h"
-#include "db/sql/Backend.h"
+#include "core/Error.h"
 #include "script/Idioma.h"
 
 namespace qv::window {
@@ -34,11 +34,6 @@ QFont boldFont() {
     QFont font = windowFont();
     font.setBold(true);
     return font;
-}
-
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
 }
 
 const QRect kActivityLine(96, 31, 136, 13);
@@ -196,7 +191,7 @@ void TFrmPrincipal::btnExecutarClick() {
         lastRun_ = app::btnExecutarClick(frm_, services_);
         if (lastRun_.result == app::RunResult::Error) showError(lastRun_.error);
     } catch (const std::exception& e) {
-        lastRun_ = {app::RunResult::Error, {}, errorText(e)};
+        lastRun_ = {app::RunResult::Error, {}, userMessage(e)};
         showException(e);
     }
     running_ = false;
@@ -239,7 +234,7 @@ void TFrmPrincipal::setButtonsEnabled(bool enabled) {
 }
 
 void TFrmPrincipal::showException(const std::exception& e) {
-    showError(errorText(e));
+    showError(userMessage(e));
 }
 
 // Once asked to close, the window asks and tells nothing more: nobody would wait for the answer.

@@ -18,12 +18,12 @@
 #include "cli/Options.h"
 #include "cli/TerminalUi.h"
 #include "core/CodePage.h"
+#include "core/Error.h"
 #include "core/UserInterface.h"
-#include "db/QTVUtils.h"
+#include "db/PasswordScrambling.h"
 #include "db/QtBackend.h"
-#include "db/Settings.h"
+#include "db/SettingsFiles.h"
 #include "db/firebird/CreateDatabase.h"
-#include "db/sql/Backend.h"
 #include "script/Idioma.h"
 #include "script/Scripts.h"
 
@@ -83,12 +83,10 @@ bool parseOptions(const QStringList& args, Options& out) {
 
 // The database a conexao.dat names, read as the program reads it.
 QString databaseNamedIn(const QString& settingsFile) {
-    SilentUserInterface ui;
-    Principal frm(db::qtBackendFactory(), ui);
-    QString updateFolder;
-    for (const QString& line : leLinhasArquivo(settingsFile, Idioma))
-        aplicaLinhaConexao(frm, line, updateFolder);
-    return frm.BaseDados;
+    db::ConnectionSettings settings;
+    for (const QString& line : db::readSettingsFileLines(settingsFile, Idioma))
+        db::applySettingsLine(settings, line);
+    return settings.database;
 }
 
 bool sameFile(const QString& named, const QString& file) {
@@ -106,8 +104,8 @@ QString foreignSettingsReason(const QString& path, const QString& database) {
     if (!info.isFile()) return QStringLiteral("is not a file");
     try {
         if (info.fileName() == QLatin1String("senhabd.dat")) {
-            const QStringList lines = leLinhasArquivo(path, Idioma);
-            if (DecodificaSenha(lines.value(0)) == kPassword) return {};
+            const QStringList lines = db::readSettingsFileLines(path, Idioma);
+            if (db::descramblePassword(lines.value(0)) == kPassword) return {};
             return QStringLiteral("holds another password");
         }
         const QString named = databaseNamedIn(path);
@@ -196,7 +194,7 @@ bool writeSettings(const QDir& dir) {
                                   QDir::toNativeSeparators(dir.absoluteFilePath(kDatabaseFile)),
                               QStringLiteral("DIRATUALIZACAO=") + folder}) &&
            writeSettingsFile(dir.filePath(QStringLiteral("senhabd.dat")),
-                             {CodificaSenha(kPassword)});
+                             {db::scramblePassword(kPassword)});
 }
 
 struct NoWindow : app::StartupView {
@@ -232,11 +230,6 @@ bool runBaseline(const QDir& dir) {
     return false;
 }
 
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 int demo(const QStringList& args) {
     Options options;
     if (!parseOptions(args, options)) return kUsage;
@@ -248,7 +241,7 @@ int demo(const QStringList& args) {
         turnOffForcedWrites(database);
         if (!writeSettings(dir) || !runBaseline(dir)) return kFailed;
     } catch (const std::exception& e) {
-        printError(errorText(e));
+        printError(userMessage(e));
         return kFailed;
     }
     std::printf("%s\n", QDir::toNativeSeparators(database).toLocal8Bit().constData());

@@ -14,8 +14,8 @@
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
 #include "cli/TerminalUi.h"
+#include "core/Error.h"
 #include "db/QtBackend.h"
-#include "db/sql/Backend.h"
 #include "runner/GuidCheck.h"
 #include "script/Idioma.h"
 
@@ -128,11 +128,6 @@ int exitCodeFor(app::RunResult result) {
     return kNoConnectionOrError;
 }
 
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // The window says nothing of a missing conexao.dat; unattended, the log of a scheduled job is
 // all the user has, so name the file the defaults stand in for.
 void noteMissingSettings(const QString& startFolder) {
@@ -181,7 +176,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
         if (!app::startUp(frm, switches, view, services)) return kNoConnectionOrError;
         report = app::btnExecutarClick(frm, services);
     } catch (const std::exception& e) {
-        ui.showError(errorText(e));
+        ui.showError(userMessage(e));
         return kNoConnectionOrError;
     }
     if (report.result == app::RunResult::Error) ui.showError(report.error);

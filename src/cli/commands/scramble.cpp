@@ -5,7 +5,7 @@
 
 #include "cli/Command.h"
 #include "core/CodePage.h"
-#include "db/QTVUtils.h"
+#include "db/PasswordScrambling.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ int scramble(const QStringList& args) {
         return 64;
     }
     try {
-        const QString line = qv::CodificaSenha(readPassword());
+        const QString line = qv::db::scramblePassword(readPassword());
         const QByteArray out = qv::toCodePage(line);
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         std::fputc('\n', stdout);
         return 0;
-    } catch (const qv::ScrambleError& e) {
+    } catch (const qv::db::ScrambleError& e) {
         std::fprintf(stderr, "quorvane-cli scramble: %s\n", e.what());
         return 65;
     }
