@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QStringList>
 
-#include "app/state/Principal.h"
+#include "core/DatabaseKind.h"
 #include "dialect/TranslateStatement.h"
 #include "runner/Preparation.h"
 #include "script/Scripts.h"
@@ -150,7 +150,9 @@ void BM_PrepareLongStatement(benchmark::State& state) {
 
 void everyKind(benchmark::internal::Benchmark* b) {
     b->ArgName("kind");
-    for (int kind : {qv::bdInterbase, qv::bdOracle, qv::bdDB2, qv::bdSQLServer}) b->Arg(kind);
+    for (qv::DatabaseKind kind : {qv::DatabaseKind::Firebird, qv::DatabaseKind::Oracle,
+                                  qv::DatabaseKind::Db2, qv::DatabaseKind::SqlServer})
+        b->Arg(static_cast<int>(kind));
     b->Unit(benchmark::kMillisecond);
 }
 

@@ -18,7 +18,7 @@ class QtBackendFactory final : public BackendFactory {
   public:
     std::unique_ptr<Backend> create(const DriverProfile& profile) override {
         const QtDriverChoice choice = choiceFor(profile);
-        if (choice.system == DbSystem::Firebird)
+        if (choice.kind == DatabaseKind::Firebird)
             return std::make_unique<firebird::FirebirdBackend>();
         return std::make_unique<QtSqlBackend>(choice);
     }

@@ -9,9 +9,9 @@ QString odbcName(const char* variable, const char* fallback) {
     return configured.isEmpty() ? QString::fromLatin1(fallback) : configured;
 }
 
-QtDriverChoice odbc(DbSystem system, const char* nameVariable, const char* defaultName,
+QtDriverChoice odbc(DatabaseKind kind, const char* nameVariable, const char* defaultName,
                     const char* optionsVariable) {
-    return {system, QStringLiteral("QODBC"), odbcName(nameVariable, defaultName),
+    return {kind, QStringLiteral("QODBC"), odbcName(nameVariable, defaultName),
             qEnvironmentVariable(optionsVariable)};
 }
 
@@ -26,22 +26,22 @@ bool named(const DriverProfile& profile, std::initializer_list<const char*> libr
 
 QtDriverChoice qtDriverFor(const DriverProfile& profile, bool nativeDb2Available) {
     if (named(profile, {"dbxfb.dll", "dbexpida40.dll"}))
-        return {DbSystem::Firebird, QStringLiteral("QIBASE"), {}, {}};
+        return {DatabaseKind::Firebird, QStringLiteral("QIBASE"), {}, {}};
     if (named(profile, {"dbexpoda40.dll", "dbexpoda409x.dll"}))
-        return {DbSystem::Oracle, QStringLiteral("QOCI"), {}, {}};
+        return {DatabaseKind::Oracle, QStringLiteral("QOCI"), {}, {}};
     if (named(profile, {"dbxora.dll"}))
-        return odbc(DbSystem::Oracle, kOdbcOracleVariable, "Oracle 21 ODBC driver",
+        return odbc(DatabaseKind::Oracle, kOdbcOracleVariable, "Oracle 21 ODBC driver",
                     kOdbcOracleOptionsVariable);
     if (named(profile, {"dbexpdb2.dll"})) {
-        if (nativeDb2Available) return {DbSystem::DB2, QStringLiteral("QDB2"), {}, {}};
-        return odbc(DbSystem::DB2, kOdbcDb2Variable, "IBM DB2 ODBC DRIVER",
+        if (nativeDb2Available) return {DatabaseKind::Db2, QStringLiteral("QDB2"), {}, {}};
+        return odbc(DatabaseKind::Db2, kOdbcDb2Variable, "IBM DB2 ODBC DRIVER",
                     kOdbcDb2OptionsVariable);
     }
     if (named(profile, {"dbexpsda40.dll", "dbexpsda409x.dll"}))
-        return odbc(DbSystem::SQLServer, kOdbcSqlServerVariable, "ODBC Driver 18 for SQL Server",
-                    kOdbcSqlServerOptionsVariable);
+        return odbc(DatabaseKind::SqlServer, kOdbcSqlServerVariable,
+                    "ODBC Driver 18 for SQL Server", kOdbcSqlServerOptionsVariable);
     if (named(profile, {"dbxmss.dll"}))
-        return odbc(DbSystem::SQLServer, kOdbcFreeTdsVariable, "FreeTDS",
+        return odbc(DatabaseKind::SqlServer, kOdbcFreeTdsVariable, "FreeTDS",
                     kOdbcFreeTdsOptionsVariable);
     throw DbError(
         QStringLiteral("No database driver for the library \"%1\"").arg(profile.libraryName));

@@ -3,14 +3,13 @@
 
 #include <QString>
 
+#include "core/DatabaseKind.h"
 #include "db/sql/Backend.h"
 
 namespace qv::db {
 
-enum class DbSystem { Firebird, Oracle, DB2, SQLServer };
-
 struct QtDriverChoice {
-    DbSystem system = DbSystem::Firebird;
+    DatabaseKind kind = DatabaseKind::Firebird;
     QString qtDriver;     // "QIBASE", "QOCI", "QDB2", "QODBC"
     QString odbcDriver;   // the ODBC driver's name when qtDriver is QODBC
     QString odbcOptions;  // extra "KEY=value;" pairs for its connection string, or empty

@@ -60,17 +60,17 @@ ResultSet collect(QSqlQuery& query) {
 QString odbcConnectionString(const QtDriverChoice& choice, const QStringList& params) {
     const QString database = paramValue(params, QStringLiteral("DataBase"));
     QString text = QStringLiteral("DRIVER=%1;").arg(braced(choice.odbcDriver));
-    switch (choice.system) {
-        case DbSystem::Oracle:
+    switch (choice.kind) {
+        case DatabaseKind::Oracle:
             text += QStringLiteral("DBQ=%1;").arg(braced(database));
             break;
-        case DbSystem::SQLServer:
+        case DatabaseKind::SqlServer:
             text +=
                 QStringLiteral("SERVER=%1;DATABASE=%2;")
                     .arg(braced(paramValue(params, QStringLiteral("HostName"))), braced(database));
             break;
-        case DbSystem::DB2:
-        case DbSystem::Firebird:
+        case DatabaseKind::Db2:
+        case DatabaseKind::Firebird:
             text += QStringLiteral("DATABASE=%1;").arg(braced(database));
             break;
     }
@@ -155,15 +155,15 @@ void QtSqlBackend::executeDirect(const QString& sql) {
 
 void QtSqlBackend::callProcedure(const QString& name) {
     const QString procedure = trim(name);
-    switch (choice_.system) {
-        case DbSystem::Oracle:
+    switch (choice_.kind) {
+        case DatabaseKind::Oracle:
             execute(QStringLiteral("BEGIN %1; END;").arg(procedure), {});
             return;
-        case DbSystem::SQLServer:
+        case DatabaseKind::SqlServer:
             execute(QStringLiteral("EXEC ") + procedure, {});
             return;
-        case DbSystem::DB2:
-        case DbSystem::Firebird:
+        case DatabaseKind::Db2:
+        case DatabaseKind::Firebird:
             execute(QStringLiteral("CALL ") + procedure, {});
             return;
     }

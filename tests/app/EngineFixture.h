@@ -7,7 +7,7 @@
 #include "app/RecordingUi.h"
 #include "app/engine/Services.h"
 #include "app/state/Principal.h"
-#include "db/sql/ScriptedBackend.h"
+#include "support/ScriptedBackend.h"
 
 namespace qv::test {
 

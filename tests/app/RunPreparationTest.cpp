@@ -133,35 +133,35 @@ TEST_F(RunPreparationTest, UnreadableVersionTableIsPassedOverInSilence) {
 
 TEST_F(RunPreparationTest, IndexPlacementProbe) {
     struct Case {
-        int banco;
+        DatabaseKind kind;
         QList<QVariantList> rows;
         bool fails;
         bool flag;
         QString error;
     };
     const Case cases[] = {
-        {bdOracle, {{"BROVIKINDICES"}}, false, true, ""},
-        {bdOracle, {}, false, false, ""},
-        {bdOracle,
+        {DatabaseKind::Oracle, {{"BROVIKINDICES"}}, false, true, ""},
+        {DatabaseKind::Oracle, {}, false, false, ""},
+        {DatabaseKind::Oracle,
          {},
          true,
          false,
          "Erro ao realizar select na view DBA_DATA_FILES.\nORA-00942: table or view does not "
          "exist"},
-        {bdSQLServer, {{"brovikindices"}}, false, true, ""},
-        {bdSQLServer,
+        {DatabaseKind::SqlServer, {{"brovikindices"}}, false, true, ""},
+        {DatabaseKind::SqlServer,
          {},
          true,
          false,
          "Erro ao realizar select na tabela database_files.\nORA-00942: table or view does not "
          "exist"},
-        {bdInterbase, {{"x"}}, false, false, ""},
-        {bdDB2, {{"x"}}, false, false, ""},
+        {DatabaseKind::Firebird, {{"x"}}, false, false, ""},
+        {DatabaseKind::Db2, {{"x"}}, false, false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.banco);
+        SCOPED_TRACE(static_cast<int>(c.kind));
         test::EngineFixture f;
-        f.frm.BancoDados = c.banco;
+        f.frm.session.kind = c.kind;
         f.frm.bPvBrovikIndices = true;  // every run decides anew
         for (const QString& probe : {kOracleProbe, kSqlServerProbe}) {
             if (c.fails) {
@@ -171,10 +171,10 @@ TEST_F(RunPreparationTest, IndexPlacementProbe) {
             }
         }
         EXPECT_TRUE(btnExecutarClick(f.frm, f.services()).ranTo(RunOutcome::Completed));
-        const bool probes = c.banco == bdOracle || c.banco == bdSQLServer;
+        const bool probes = c.kind == DatabaseKind::Oracle || c.kind == DatabaseKind::SqlServer;
         EXPECT_EQ(f.frm.bPvBrovikIndices, probes ? c.flag : true);
         EXPECT_EQ(f.ui.errors, c.error.isEmpty() ? QStringList{} : QStringList{c.error});
-        const QString probe = c.banco == bdOracle ? kOracleProbe : kSqlServerProbe;
+        const QString probe = c.kind == DatabaseKind::Oracle ? kOracleProbe : kSqlServerProbe;
         EXPECT_EQ(f.server().executed().count(probe), probes ? 1 : 0);
         EXPECT_EQ(f.runs, 1);
     }

@@ -9,12 +9,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/state/Principal.h"
 #include "common/ProgramRun.h"
 #include "common/QtPrinters.h"
-#include "db/Settings.h"
+#include "db/SettingsFiles.h"
 #include "db/firebird/CreateDatabase.h"
-#include "db/sql/ScriptedBackend.h"
 #include "support/FirebirdFixture.h"
 
 using namespace qv;
@@ -308,10 +306,7 @@ void checkDatabase(const Row& row, const RowFolder& s, const QString& before) {
 
 void checkPassword(const Row& row, const RowFolder& s) {
     if (!row.password) return;
-    SilentUserInterface ui;
-    Principal frm(std::make_shared<db::ScriptedFactory>(), ui);
-    LeConexaoDat(frm, s.folder.path() + '/');
-    EXPECT_EQ(frm.SenhadoBanco, row.password);
+    EXPECT_EQ(db::readSettings(s.folder.path() + '/', 1).password, row.password);
 }
 
 }  // namespace

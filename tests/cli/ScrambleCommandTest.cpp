@@ -5,7 +5,7 @@
 #include <QProcess>
 
 #include "common/QtPrinters.h"
-#include "db/QTVUtils.h"
+#include "db/PasswordScrambling.h"
 
 namespace {
 
@@ -32,10 +32,11 @@ TEST(ScrambleCommand, PrintsTheLineThatDecodesToThePassword) {
         const Outcome r = scramble(password + "\n");
         EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         ASSERT_TRUE(r.out.endsWith('\n'));
-        EXPECT_EQ(qv::DecodificaSenha(QString::fromUtf8(r.out.chopped(1))),
+        EXPECT_EQ(qv::db::descramblePassword(QString::fromUtf8(r.out.chopped(1))),
                   QString::fromLatin1(password));
     }
-    EXPECT_EQ(qv::DecodificaSenha(QString::fromUtf8(scramble("abc\r\n").out.chopped(1))), "abc");
+    EXPECT_EQ(qv::db::descramblePassword(QString::fromUtf8(scramble("abc\r\n").out.chopped(1))),
+              "abc");
 }
 
 TEST(ScrambleCommand, RefusesWithAClearMessage) {

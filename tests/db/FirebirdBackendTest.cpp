@@ -126,7 +126,7 @@ TEST(FirebirdRowCounts, QueriesAffectNoRowsOnEitherBackend) {
                    "insert into T values (2)", "insert into T values (3)"});
     std::unique_ptr<Backend> backends[] = {
         std::make_unique<firebird::FirebirdBackend>(),
-        std::make_unique<QtSqlBackend>(QtDriverChoice{DbSystem::Firebird, "QIBASE", {}, {}})};
+        std::make_unique<QtSqlBackend>(QtDriverChoice{DatabaseKind::Firebird, "QIBASE", {}, {}})};
     const std::pair<const char*, qint64> cases[] = {{"select A from T", 0},
                                                     {"select count(*) from T", 0},
                                                     {"update T set A = A", 3},

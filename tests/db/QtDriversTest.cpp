@@ -17,25 +17,27 @@ TEST(QtDrivers, ProfileForEveryDriverLibrary) {
     struct Case {
         const char* library;
         bool nativeDb2;
-        DbSystem system;
+        DatabaseKind kind;
         const char* qtDriver;
         const char* odbc;
     };
     const Case cases[] = {
-        {"dbxfb.dll", false, DbSystem::Firebird, "QIBASE", ""},
-        {"dbexpoda40.dll", false, DbSystem::Oracle, "QOCI", ""},
-        {"dbexpoda409x.dll", false, DbSystem::Oracle, "QOCI", ""},
-        {"DBXORA.DLL", false, DbSystem::Oracle, "QODBC", "Oracle 21 ODBC driver"},
-        {"dbexpdb2.dll", true, DbSystem::DB2, "QDB2", ""},
-        {"dbexpdb2.dll", false, DbSystem::DB2, "QODBC", "IBM DB2 ODBC DRIVER"},
-        {"dbexpsda40.dll", false, DbSystem::SQLServer, "QODBC", "ODBC Driver 18 for SQL Server"},
-        {"dbexpsda409x.dll", false, DbSystem::SQLServer, "QODBC", "ODBC Driver 18 for SQL Server"},
-        {"dbxmss.dll", false, DbSystem::SQLServer, "QODBC", "FreeTDS"},
+        {"dbxfb.dll", false, DatabaseKind::Firebird, "QIBASE", ""},
+        {"dbexpoda40.dll", false, DatabaseKind::Oracle, "QOCI", ""},
+        {"dbexpoda409x.dll", false, DatabaseKind::Oracle, "QOCI", ""},
+        {"DBXORA.DLL", false, DatabaseKind::Oracle, "QODBC", "Oracle 21 ODBC driver"},
+        {"dbexpdb2.dll", true, DatabaseKind::Db2, "QDB2", ""},
+        {"dbexpdb2.dll", false, DatabaseKind::Db2, "QODBC", "IBM DB2 ODBC DRIVER"},
+        {"dbexpsda40.dll", false, DatabaseKind::SqlServer, "QODBC",
+         "ODBC Driver 18 for SQL Server"},
+        {"dbexpsda409x.dll", false, DatabaseKind::SqlServer, "QODBC",
+         "ODBC Driver 18 for SQL Server"},
+        {"dbxmss.dll", false, DatabaseKind::SqlServer, "QODBC", "FreeTDS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.library);
         const QtDriverChoice choice = qtDriverFor(library(c.library), c.nativeDb2);
-        EXPECT_EQ(choice.system, c.system);
+        EXPECT_EQ(choice.kind, c.kind);
         EXPECT_EQ(choice.qtDriver, QString(c.qtDriver));
         EXPECT_EQ(choice.odbcDriver, QString(c.odbc));
     }
@@ -74,17 +76,17 @@ TEST(QtDrivers, OdbcConnectionStringsBraceEveryValue) {
     const QStringList params = {"HostName=SRV01\\INST", "DataBase=VEN;DAS", "User_Name=QTV",
                                 "Password=a;b}c"};
     struct Case {
-        DbSystem system;
+        DatabaseKind kind;
         const char* expected;
     };
     const Case cases[] = {
-        {DbSystem::SQLServer,
+        {DatabaseKind::SqlServer,
          "DRIVER={D};SERVER={SRV01\\INST};DATABASE={VEN;DAS};UID={QTV};PWD={a;b}}c};"},
-        {DbSystem::Oracle, "DRIVER={D};DBQ={VEN;DAS};UID={QTV};PWD={a;b}}c};"},
-        {DbSystem::DB2, "DRIVER={D};DATABASE={VEN;DAS};UID={QTV};PWD={a;b}}c};"},
+        {DatabaseKind::Oracle, "DRIVER={D};DBQ={VEN;DAS};UID={QTV};PWD={a;b}}c};"},
+        {DatabaseKind::Db2, "DRIVER={D};DATABASE={VEN;DAS};UID={QTV};PWD={a;b}}c};"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(odbcConnectionString({c.system, "QODBC", "D", {}}, params), QString(c.expected));
+        EXPECT_EQ(odbcConnectionString({c.kind, "QODBC", "D", {}}, params), QString(c.expected));
 }
 
 TEST(QtDrivers, OdbcOptionsFollowTheConnectionString) {
@@ -97,7 +99,7 @@ TEST(QtDrivers, OdbcOptionsFollowTheConnectionString) {
         {" ;Encrypt=optional; ", "Encrypt=optional;"},
         {" ; ", ""}};
     for (const auto& [options, added] : cases)
-        EXPECT_EQ(odbcConnectionString({DbSystem::SQLServer, "QODBC", "D", options}, params),
+        EXPECT_EQ(odbcConnectionString({DatabaseKind::SqlServer, "QODBC", "D", options}, params),
                   base + added)
             << options;
 }

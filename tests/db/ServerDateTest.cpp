@@ -4,7 +4,7 @@
 
 #include "common/QtPrinters.h"
 #include "db/ServerDate.h"
-#include "db/sql/ScriptedBackend.h"
+#include "support/ScriptedBackend.h"
 
 namespace qv {
 namespace {

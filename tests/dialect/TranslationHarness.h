@@ -6,8 +6,8 @@
 
 #include "common/QtPrinters.h"
 #include "core/Text.h"
-#include "db/sql/ScriptedBackend.h"
 #include "dialect/TranslateStatement.h"
+#include "support/ScriptedBackend.h"
 
 namespace qv::test {
 

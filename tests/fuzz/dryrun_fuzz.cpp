@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/DatabaseKind.h"
 #include "core/Text.h"
 #include "dialect/TranslateStatement.h"
 #include "runner/Preparation.h"
@@ -11,16 +12,18 @@
 
 namespace {
 
+using qv::DatabaseKind;
+
 struct System {
-    qv::DatabaseKind kind;
+    DatabaseKind kind;
     double oracleVersion;
     bool indexSpace;
 };
 
 constexpr System kSystems[] = {
-    {qv::DatabaseKind::Firebird, 0.0, false},  {qv::DatabaseKind::Oracle, 11.2, true},
-    {qv::DatabaseKind::Oracle, 19.0, false},   {qv::DatabaseKind::Db2, 0.0, true},
-    {qv::DatabaseKind::SqlServer, 0.0, false},
+    {DatabaseKind::Firebird, 0.0, false},  {DatabaseKind::Oracle, 11.2, true},
+    {DatabaseKind::Oracle, 19.0, false},   {DatabaseKind::Db2, 0.0, true},
+    {DatabaseKind::SqlServer, 0.0, false},
 };
 
 void translateScript(const QStringList& lines, const System& system) {
@@ -45,7 +48,7 @@ void translateScript(const QStringList& lines, const System& system) {
         } catch (const qv::ConversionError&) {
             continue;
         }
-        (void)qv::planStatement(st, t, system.kind);
+        (void)qv::classifyStatement(qv::trim(t.text), static_cast<int>(system.kind));
     }
 }
 

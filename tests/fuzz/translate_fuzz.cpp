@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "core/Text.h"
-#include "db/sql/ScriptedBackend.h"
 #include "dialect/TranslateStatement.h"
+#include "support/ScriptedBackend.h"
 
 namespace {
 

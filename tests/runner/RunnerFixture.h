@@ -12,7 +12,7 @@
 
 #include "core/texts/UserTexts.h"
 #include "db/DatabaseSession.h"
-#include "db/sql/ScriptedBackend.h"
+#include "support/ScriptedBackend.h"
 #include "runner/RunEnvironment.h"
 #include "runner/Runner.h"
 

@@ -1,8 +1,7 @@
 #include <QDateTime>
 
+#include "app/engine/DatabaseStartup.h"
 #include "app/engine/Services.h"
-#include "db/ConectaBanco.h"
-#include "db/Settings.h"
 #include "runner/RunEnvironment.h"
 #include "runner/Runner.h"
 #include "script/Scripts.h"
@@ -11,8 +10,8 @@ namespace qv::app {
 
 Services defaultServices() {
     Services s;
-    s.readSettings = [](Principal& frm, const QString& folder) { LeConexaoDat(frm, folder); };
-    s.connect = [](Principal& frm) { return ConectaBanco(frm); };
+    s.readSettings = readSettingsInto;
+    s.connect = connectAndReadVersion;
     s.commandList = [] { return montaStringComandos(); };
     s.runScript = [](db::DatabaseSession& session, const QStringList& lines,
                      const RunOptions& options, UserInterface& ui) {

@@ -1,6 +1,7 @@
 #include "app/engine/FormCreate.h"
 
 #include "core/texts/UserTexts.h"
+#include "db/ConnectionSettings.h"
 
 namespace qv::app {
 
@@ -26,8 +27,9 @@ void setTexts(Principal& frm, Captions& captions, const texts::UserTexts& texts)
 }  // namespace
 
 void FormCreate(Principal& frm, Captions& captions, int idioma) {
-    frm.sPvUsuarioOracle = QString::fromUtf16(kUsuarioOraclePadrao);
-    frm.SenhadoBanco = QString::fromUtf16(kSenhaPadrao);
+    const db::ConnectionSettings defaults;
+    frm.sPvUsuarioOracle = defaults.oracleUser;
+    frm.SenhadoBanco = defaults.password;
     frm.iPvIdioma = idioma;
     setTexts(frm, captions, texts::userTexts(static_cast<Language>(idioma)));
 }

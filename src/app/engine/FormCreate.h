@@ -18,11 +18,9 @@ struct Captions {
     QString btnFechar = QStringLiteral("Fechar");
 };
 
-inline constexpr auto kUsuarioOraclePadrao = u"QTV";
-inline constexpr auto kSenhaPadrao = u"vorplitanes";
-
-// Sets the defaults and every message field and caption from the text catalogue; a language
-// other than 1 or 2 leaves the messages empty and the captions as the layout has them.
+// Sets the connection settings' defaults and every message field and caption from the text
+// catalogue; a language other than 1 or 2 leaves the messages empty and the captions as the
+// layout has them.
 void FormCreate(Principal& frm, Captions& captions, int idioma);
 
 }  // namespace qv::app

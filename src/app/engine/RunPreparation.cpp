@@ -40,7 +40,7 @@ bool confirmaVersao(Principal& frm, const QString& version, const QString& quest
 }
 
 void sondaIndices(Principal& frm) {
-    const IndexProbe probe = indexProbeFor(frm.BancoDados);
+    const IndexProbe probe = indexProbeFor(frm.session.kind);
     if (probe.commandText.isEmpty()) return;
     try {
         frm.SQL.close();
@@ -86,12 +86,12 @@ QString confirmacaoVersao301U02() {
         .join(kCrLf);
 }
 
-IndexProbe indexProbeFor(int bancoDados) {
-    if (bancoDados == bdOracle)
+IndexProbe indexProbeFor(DatabaseKind kind) {
+    if (kind == DatabaseKind::Oracle)
         return {QStringLiteral("select TABLESPACE_NAME  from DBA_DATA_FILES where TABLESPACE_NAME "
                                "= 'BROVIKINDICES'"),
                 QStringLiteral("Erro ao realizar select na view DBA_DATA_FILES.")};
-    if (bancoDados == bdSQLServer)
+    if (kind == DatabaseKind::SqlServer)
         return {QStringLiteral(
                     "select name  from sys.database_files where upper(name) = 'BROVIKINDICES'"),
                 QStringLiteral("Erro ao realizar select na tabela database_files.")};

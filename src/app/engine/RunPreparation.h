@@ -8,6 +8,7 @@
 
 #include "app/engine/Services.h"
 #include "app/state/Principal.h"
+#include "core/DatabaseKind.h"
 
 namespace qv::app {
 
@@ -23,7 +24,7 @@ struct IndexProbe {
     QString commandText;
     QString failureText;
 };
-IndexProbe indexProbeFor(int bancoDados);
+IndexProbe indexProbeFor(DatabaseKind kind);
 
 // The runner's options from the window state.
 RunOptions runOptionsFrom(const Principal& frm);

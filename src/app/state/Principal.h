@@ -1,19 +1,37 @@
 #pragma once
-// The state that the start-up, connection set-up, run preparation, runner, ledger and
-// translation share: the fields of the main window, kept apart from any widget so that the
-// window, the command-line front end and the tests all drive the same engine.
+// The state that the start-up, run preparation, runner and ledger share: the fields of the main
+// window, kept apart from any widget so that the window, the command-line front end and the
+// tests all drive the same engine.
 
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+#include "core/DatabaseKind.h"
 #include "core/UserInterface.h"
 #include "db/DatabaseSession.h"
 
 namespace qv {
 
-// DBMS kinds held in BancoDados.
+// The runner's integer names for the kinds, until it reads the session's DatabaseKind.
 enum : int { bdInterbase = 0, bdOracle = 1, bdDB2 = 2, bdSQLServer = 3 };
+
+// The session's kind as the integer the runner still reads and its tests still set.
+class KindAsInteger {
+  public:
+    explicit KindAsInteger(DatabaseKind& kind) : kind_(&kind) {}
+    KindAsInteger(const KindAsInteger&) = delete;
+    KindAsInteger& operator=(const KindAsInteger&) = delete;
+    KindAsInteger& operator=(int kind) {
+        *kind_ = static_cast<DatabaseKind>(kind);
+        return *this;
+    }
+    operator int() const { return static_cast<int>(*kind_); }
+    explicit operator DatabaseKind() const { return *kind_; }
+
+  private:
+    DatabaseKind* kind_;
+};
 
 class Principal {
   public:
@@ -29,12 +47,11 @@ class Principal {
     db::DataSet& SQL = session.statement;
     db::DataSet& SQL2 = session.lookUp;
     db::StoredProc& SQLStoredProc1 = session.procedure;
+    KindAsInteger BancoDados{session.kind};
 
     // Private fields of the window, in declaration order.
     int iPvIdioma = 0;
-    int BancoDados = bdInterbase;
     QString BaseDados;
-    QString DriverBanco;
     QStringList StringComandos;
     bool bPvBrovikIndices = false;
     bool bPvTiraTry = false;

@@ -20,11 +20,10 @@
 #include "core/CodePage.h"
 #include "core/Error.h"
 #include "core/UserInterface.h"
-#include "db/QTVUtils.h"
+#include "db/PasswordScrambling.h"
 #include "db/QtBackend.h"
-#include "db/Settings.h"
+#include "db/SettingsFiles.h"
 #include "db/firebird/CreateDatabase.h"
-#include "db/sql/Backend.h"
 #include "script/Idioma.h"
 #include "script/Scripts.h"
 
@@ -84,12 +83,10 @@ bool parseOptions(const QStringList& args, Options& out) {
 
 // The database a conexao.dat names, read as the program reads it.
 QString databaseNamedIn(const QString& settingsFile) {
-    SilentUserInterface ui;
-    Principal frm(db::qtBackendFactory(), ui);
-    QString updateFolder;
-    for (const QString& line : leLinhasArquivo(settingsFile, Idioma))
-        aplicaLinhaConexao(frm, line, updateFolder);
-    return frm.BaseDados;
+    db::ConnectionSettings settings;
+    for (const QString& line : db::readSettingsFileLines(settingsFile, Idioma))
+        db::applySettingsLine(settings, line);
+    return settings.database;
 }
 
 bool sameFile(const QString& named, const QString& file) {
@@ -107,8 +104,8 @@ QString foreignSettingsReason(const QString& path, const QString& database) {
     if (!info.isFile()) return QStringLiteral("is not a file");
     try {
         if (info.fileName() == QLatin1String("senhabd.dat")) {
-            const QStringList lines = leLinhasArquivo(path, Idioma);
-            if (DecodificaSenha(lines.value(0)) == kPassword) return {};
+            const QStringList lines = db::readSettingsFileLines(path, Idioma);
+            if (db::descramblePassword(lines.value(0)) == kPassword) return {};
             return QStringLiteral("holds another password");
         }
         const QString named = databaseNamedIn(path);
@@ -197,7 +194,7 @@ bool writeSettings(const QDir& dir) {
                                   QDir::toNativeSeparators(dir.absoluteFilePath(kDatabaseFile)),
                               QStringLiteral("DIRATUALIZACAO=") + folder}) &&
            writeSettingsFile(dir.filePath(QStringLiteral("senhabd.dat")),
-                             {CodificaSenha(kPassword)});
+                             {db::scramblePassword(kPassword)});
 }
 
 struct NoWindow : app::StartupView {

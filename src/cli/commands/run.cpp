@@ -16,7 +16,6 @@
 #include "cli/TerminalUi.h"
 #include "core/Error.h"
 #include "db/QtBackend.h"
-#include "db/sql/Backend.h"
 #include "runner/GuidCheck.h"
 #include "script/Idioma.h"
 

@@ -6,7 +6,7 @@
 #include "cli/Command.h"
 #include "core/CodePage.h"
 #include "core/Error.h"
-#include "db/QTVUtils.h"
+#include "db/PasswordScrambling.h"
 
 namespace {
 
@@ -26,12 +26,12 @@ int scramble(const QStringList& args) {
         return 64;
     }
     try {
-        const QString line = qv::CodificaSenha(readPassword());
+        const QString line = qv::db::scramblePassword(readPassword());
         const QByteArray out = qv::toCodePage(line);
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         std::fputc('\n', stdout);
         return 0;
-    } catch (const qv::ScrambleError& e) {
+    } catch (const qv::db::ScrambleError& e) {
         std::fprintf(stderr, "quorvane-cli scramble: %s\n",
                      qv::userMessage(e).toLocal8Bit().constData());
         return 65;

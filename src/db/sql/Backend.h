@@ -8,26 +8,16 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
-#include <stdexcept>
+
+#include "core/Error.h"
 
 namespace qv::db {
 
 // Every failure of the layer. The message is the driver's own text; it never holds a password.
-class DbError : public std::runtime_error {
+class DbError : public Error {
   public:
-    explicit DbError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    QString message() const { return message_; }
-
-  private:
-    QString message_;
+    using Error::Error;
 };
-
-// The message of an error of the layer, or of any other exception.
-inline QString errorMessage(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
-    return QString::fromUtf8(e.what());
-}
 
 // The driver choice that the connection set-up makes before every connection attempt.
 struct DriverProfile {

@@ -8,12 +8,12 @@
 #include <stdexcept>
 
 #include "app/EngineFixture.h"
+#include "app/engine/DatabaseStartup.h"
 #include "app/engine/FormCreate.h"
 #include "app/window/Glyphs.h"
 #include "app/window/LogViewer.h"
 #include "app/window/TFrmPrincipal.h"
 #include "common/QtPrinters.h"
-#include "db/ConectaBanco.h"
 #include "script/Idioma.h"
 
 using namespace qv;
@@ -316,7 +316,7 @@ TEST_F(WindowTest, ConfirmationNoLeavesTheWindowReady) {
 TEST_F(WindowTest, ConnectionFailureShowsOneErrorAndRunsNothing) {
     fx.server().failOpen("Firebird", "I/O error during \"open\" operation for file \"x.fdb\"");
     app::Services s = fx.services();
-    s.connect = [](Principal& f) { return ConectaBanco(f); };
+    s.connect = app::connectAndReadVersion;
     TestWindow win(fx.factory, s, {});
     win.show();
     EXPECT_EQ(win.errors,

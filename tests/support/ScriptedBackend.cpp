@@ -1,4 +1,4 @@
-#include "db/sql/ScriptedBackend.h"
+#include "support/ScriptedBackend.h"
 
 namespace qv::db {
 

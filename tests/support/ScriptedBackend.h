@@ -1,7 +1,6 @@
 #pragma once
-// A backend that answers from a script of query text -> rows and records what it was sent.
-// The dry run uses it with an empty script (every look-up answers no row); tests use it for
-// the systems that cannot run here.
+// A backend that answers from a script of query text -> rows and records what it was sent:
+// the tests' stand-in for the systems that cannot run here.
 
 #include <QHash>
 #include <QList>
@@ -17,14 +16,14 @@ namespace qv::db {
 struct ScriptedEvent {
     enum class Kind { Open, Close, Execute, Direct, Procedure, Begin, Commit, Rollback };
     Kind kind;
-    QString text;        // statement, procedure name, or driver name for Open
-    Params params;       // Execute
+    QString text;           // statement, procedure name, or driver name for Open
+    Params params;          // Execute
     DriverProfile profile;  // Open
     QStringList lines;      // Open: the parameter lines
 };
 
 class ScriptedServer {
-public:
+  public:
     // Answer for a statement whose text is exactly `sql`.
     void answer(const QString& sql, ResultSet rows);
     void answer(const QString& sql, const QStringList& columns, const QList<QVariantList>& rows);
@@ -47,7 +46,7 @@ public:
     ResultSet run(const QString& sql, const Params& params);
     void checkOpen(const DriverProfile& profile);
 
-private:
+  private:
     QHash<QString, ResultSet> answers_;
     QHash<QString, QString> failures_;
     QList<QPair<QString, QString>> failuresContaining_;
@@ -55,7 +54,7 @@ private:
 };
 
 class ScriptedBackend : public Backend {
-public:
+  public:
     explicit ScriptedBackend(std::shared_ptr<ScriptedServer> server) : server_(std::move(server)) {}
 
     void open(const DriverProfile& profile, const QStringList& params) override;
@@ -70,15 +69,16 @@ public:
     void rollback() override;
     bool inTransaction() const override { return inTransaction_; }
 
-private:
+  private:
     std::shared_ptr<ScriptedServer> server_;
     bool open_ = false;
     bool inTransaction_ = false;
 };
 
 class ScriptedFactory : public BackendFactory {
-public:
-    explicit ScriptedFactory(std::shared_ptr<ScriptedServer> server = std::make_shared<ScriptedServer>())
+  public:
+    explicit ScriptedFactory(
+        std::shared_ptr<ScriptedServer> server = std::make_shared<ScriptedServer>())
         : server_(std::move(server)) {}
     std::unique_ptr<Backend> create(const DriverProfile&) override {
         return std::make_unique<ScriptedBackend>(server_);
@@ -86,7 +86,7 @@ public:
     ScriptedServer& server() { return *server_; }
     std::shared_ptr<ScriptedServer> serverPtr() { return server_; }
 
-private:
+  private:
     std::shared_ptr<ScriptedServer> server_;
 };
 

@@ -1,10 +1,10 @@
-#include "db/QTVUtils.h"
+#include "db/PasswordScrambling.h"
 
 #include <QRandomGenerator>
 #include <array>
 #include <bitset>
 
-namespace qv {
+namespace qv::db {
 
 namespace {
 
@@ -61,7 +61,7 @@ QChar randomSymbol() {
 
 }  // namespace
 
-QString DecodificaSenha(const QString& scrambled) {
+QString descramblePassword(const QString& scrambled) {
     const int length = scrambled.isEmpty() ? 0 : int(kLengthKey.indexOf(scrambled.back())) + 1;
     QString result;
     int counter = kMaxLength;
@@ -73,7 +73,7 @@ QString DecodificaSenha(const QString& scrambled) {
     return result;
 }
 
-QString CodificaSenha(const QString& password) {
+QString scramblePassword(const QString& password) {
     if (password.size() > kMaxLength)
         throw ScrambleError(QStringLiteral("The password has %1 characters; at most %2 are allowed")
                                 .arg(password.size())
@@ -94,4 +94,4 @@ QString CodificaSenha(const QString& password) {
     return line;
 }
 
-}  // namespace qv
+}  // namespace qv::db

@@ -1,14 +1,12 @@
 // Arbitrary bytes as conexao.dat and as senhabd.dat, read by the real settings reader from a
-// temporary folder: no crash, and the fields stay within what the reader can produce.
+// temporary folder: no crash, and the settings stay within what the reader can produce.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/state/Principal.h"
-#include "db/Settings.h"
-#include "db/sql/ScriptedBackend.h"
+#include "db/SettingsFiles.h"
 
 namespace {
 
@@ -29,15 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFile(dir.filePath("conexao.dat"), pointer + input);
     writeFile(dir.filePath("senhabd.dat"), input);
 
-    qv::SilentUserInterface ui;
-    qv::Principal frm(std::make_shared<qv::db::ScriptedFactory>(), ui);
-    frm.UsuarioPadraoFirebird = true;
+    qv::db::ConnectionSettings settings;
     try {
-        qv::LeConexaoDat(frm, dir.path() + QLatin1Char('/'));
-    } catch (const qv::db::DbError&) {
+        settings = qv::db::readSettings(dir.path() + QLatin1Char('/'), 1);
+    } catch (const qv::db::SettingsError& e) {
         // A password file elsewhere that cannot be read is reported, not a crash.
+        settings = e.settingsSoFar();
     }
-    if (frm.BancoDados < 0 || frm.BancoDados > 3) std::abort();
-    if (frm.sPvUsuarioOracle.size() > 100 || frm.SenhadoBanco.size() > 40) std::abort();
+    const int kind = static_cast<int>(settings.kind);
+    if (kind < 0 || kind > 3) std::abort();
+    if (settings.oracleUser.size() > 100 || settings.password.size() > 40) std::abort();
+    if (settings.updateFolder.size() > 200) std::abort();
     return 0;
 }

@@ -5,32 +5,32 @@
 #include <QRandomGenerator>
 
 #include "common/QtPrinters.h"
-#include "db/QTVUtils.h"
+#include "db/PasswordScrambling.h"
 
-namespace qv {
+namespace qv::db {
 namespace {
 
-TEST(DecodificaSenha, RoundTripOfRandomPasswords) {
+TEST(DescramblePassword, RoundTripOfRandomPasswords) {
     QRandomGenerator random(12345);
     for (int length = 0; length <= 40; ++length) {
         for (int round = 0; round < 5; ++round) {
             QString password;
             for (int i = 0; i < length; ++i) password += QChar(33 + random.bounded(94));
-            const QString line = CodificaSenha(password);
-            EXPECT_EQ(DecodificaSenha(line), password) << line.toStdString();
+            const QString line = scramblePassword(password);
+            EXPECT_EQ(descramblePassword(line), password) << line.toStdString();
         }
     }
 }
 
-TEST(DecodificaSenha, EveryPrintableCharacterSurvives) {
+TEST(DescramblePassword, EveryPrintableCharacterSurvives) {
     QString all;
     for (int c = 33; c <= 126; ++c) all += QChar(c);
     for (qsizetype i = 0; i < all.size(); i += 40)
-        EXPECT_EQ(DecodificaSenha(CodificaSenha(all.mid(i, 40))), all.mid(i, 40));
+        EXPECT_EQ(descramblePassword(scramblePassword(all.mid(i, 40))), all.mid(i, 40));
 }
 
-TEST(DecodificaSenha, DefinedResultsForOddLines) {
-    const QString full = CodificaSenha("Segredo#1");
+TEST(DescramblePassword, DefinedResultsForOddLines) {
+    const QString full = scramblePassword("Segredo#1");
     const QChar lengthChar = full.back();
     struct Case {
         QString line;
@@ -44,16 +44,16 @@ TEST(DecodificaSenha, DefinedResultsForOddLines) {
         {full, "Segredo#1"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DecodificaSenha(c.line), c.expected) << c.line.toStdString();
+        EXPECT_EQ(descramblePassword(c.line), c.expected) << c.line.toStdString();
 }
 
-TEST(CodificaSenha, RefusesWhatTheLineCannotCarry) {
-    EXPECT_THROW(CodificaSenha(QString(41, 'a')), ScrambleError);
-    EXPECT_THROW(CodificaSenha("with blank"), ScrambleError);
-    EXPECT_THROW(CodificaSenha(QString::fromUtf8("ação")), ScrambleError);
-    EXPECT_THROW(CodificaSenha(QString("tab\t")), ScrambleError);
-    EXPECT_NO_THROW(CodificaSenha(QString(40, '~')));
+TEST(ScramblePassword, RefusesWhatTheLineCannotCarry) {
+    EXPECT_THROW(scramblePassword(QString(41, 'a')), ScrambleError);
+    EXPECT_THROW(scramblePassword("with blank"), ScrambleError);
+    EXPECT_THROW(scramblePassword(QString::fromUtf8("ação")), ScrambleError);
+    EXPECT_THROW(scramblePassword(QString("tab\t")), ScrambleError);
+    EXPECT_NO_THROW(scramblePassword(QString(40, '~')));
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::db

@@ -2,24 +2,25 @@
 // The scrambling of the database password in senhabd.dat.
 
 #include <QString>
-#include <stdexcept>
 
-namespace qv {
+#include "core/Error.h"
+
+namespace qv::db {
 
 // A password that the scrambled form cannot carry.
-class ScrambleError : public std::invalid_argument {
+class ScrambleError : public Error {
   public:
-    explicit ScrambleError(const QString& message) : std::invalid_argument(message.toStdString()) {}
+    using Error::Error;
 };
 
 // The password hidden in one line of senhabd.dat: at most 40 characters from 33 to 126.
 // Positions past the end of a short line read as characters outside the symbol alphabet, so
 // they give "@"; an empty line gives the empty password.
-QString DecodificaSenha(const QString& scrambled);
+QString descramblePassword(const QString& scrambled);
 
-// A line of senhabd.dat that DecodificaSenha turns back into `password`. The filler differs
+// A line of senhabd.dat that descramblePassword turns back into `password`. The filler differs
 // from call to call. Throws ScrambleError for more than 40 characters or any character
 // outside 33 to 126.
-QString CodificaSenha(const QString& password);
+QString scramblePassword(const QString& password);
 
-}  // namespace qv
+}  // namespace qv::db

@@ -1,64 +1,62 @@
-// ConectaBanco on real Firebird: the version table on an embedded database, and a server on
-// loopback for a wrong password and a stopped server.
+// Connecting and the version probe on real Firebird: the version table on an embedded
+// database, and a server on loopback for a wrong password and a stopped server.
 
 #include <gtest/gtest.h>
 
 #include "common/QtPrinters.h"
-#include "db/ConectaBanco.h"
+#include "db/Connect.h"
 #include "db/QtBackend.h"
+#include "db/VersionProbe.h"
 #include "db/firebird/CreateDatabase.h"
 #include "support/FirebirdFixture.h"
 
-namespace qv {
+namespace qv::db {
 namespace {
 
-class ErrorsUi : public SilentUserInterface {
-  public:
-    void showError(const QString& text) override { errors << text; }
-    QStringList errors;
-};
+const QString kIntro = QStringLiteral("Erro tentando conectar com o Banco de Dados");
 
 // Counts the connection attempts that reach the real drivers.
-class CountingFactory : public db::BackendFactory {
+class CountingFactory : public BackendFactory {
   public:
-    std::unique_ptr<db::Backend> create(const db::DriverProfile& profile) override {
+    std::unique_ptr<Backend> create(const DriverProfile& profile) override {
         ++attempts;
         return inner->create(profile);
     }
-    std::shared_ptr<db::BackendFactory> inner = db::qtBackendFactory();
+    std::shared_ptr<BackendFactory> inner = qtBackendFactory();
     int attempts = 0;
 };
 
+// A Firebird session on the real drivers, and what connecting and the version probe gave.
 struct Probe {
     std::shared_ptr<CountingFactory> factory = std::make_shared<CountingFactory>();
-    ErrorsUi ui;
-    Principal frm{factory, ui};
+    DatabaseSession session{factory};
+    ConnectionSettings settings;
+    ConnectionOutcome outcome;
+    VersionProbe version{{"old", "old"}, -1};
 
-    explicit Probe(const QString& database) {
-        frm.BancoDados = bdInterbase;
-        frm.BaseDados = database;
-        frm.UsuarioPadraoFirebird = true;
-        frm.sPvMsgErroBD = "Erro tentando conectar com o Banco de Dados";
-        frm.VersaoBancoAtual = "old";
-        frm.sPvReleaseAtual = "old";
-        frm.dPvVersaoOracle = -1;
+    explicit Probe(const QString& database) { settings.database = database; }
+
+    // Connects and, when that succeeds, reads the version.
+    bool connect() {
+        outcome = connectDatabase(session, settings);
+        if (!outcome.failure) version = probeVersion(session, version);
+        return !outcome.failure;
     }
 };
 
-// Four attempts, one dialog: the lead text, a line feed and the engine's message, without
+// Four attempts, one failure: the lead text, a line feed and the engine's message, without
 // the password that was tried.
 void expectRefused(Probe& probe, const QString& engineMessage, const QString& password) {
-    EXPECT_FALSE(ConectaBanco(probe.frm));
+    EXPECT_FALSE(probe.connect());
     EXPECT_EQ(probe.factory->attempts, 4);
-    ASSERT_EQ(probe.ui.errors.size(), 1);
-    const QString shown = probe.ui.errors.first();
-    EXPECT_TRUE(shown.startsWith("Erro tentando conectar com o Banco de Dados\n" + engineMessage))
-        << shown.toStdString();
+    ASSERT_TRUE(probe.outcome.failure);
+    const QString shown = connectionFailureText(kIntro, *probe.outcome.failure, databaseTexts(1));
+    EXPECT_TRUE(shown.startsWith(kIntro + "\n" + engineMessage)) << shown.toStdString();
     EXPECT_FALSE(shown.contains(password));
-    EXPECT_EQ(probe.frm.DriverBanco, "dbxfb.dll");
+    EXPECT_EQ(probe.outcome.driverLibrary, "dbxfb.dll");
 }
 
-TEST(ConectaBancoFirebird, VersionTableVariants) {
+TEST(ConnectFirebird, VersionTableVariants) {
     struct Case {
         QStringList setup;
         const char* versao;
@@ -90,25 +88,24 @@ TEST(ConectaBancoFirebird, VersionTableVariants) {
         test::FirebirdDatabase database;
         if (!c.setup.isEmpty()) database.exec(c.setup);
         Probe probe(database.path());
-        EXPECT_TRUE(ConectaBanco(probe.frm));
+        EXPECT_TRUE(probe.connect());
         EXPECT_EQ(probe.factory->attempts, 1);
-        EXPECT_TRUE(probe.frm.SQLConnection.connected());
-        EXPECT_EQ(probe.frm.VersaoBancoAtual, QString(c.versao));
-        EXPECT_EQ(probe.frm.sPvReleaseAtual, QString(c.release));
-        EXPECT_EQ(probe.frm.dPvVersaoOracle, c.setup.isEmpty() ? -1 : 0);
-        EXPECT_FALSE(probe.frm.SQL.active() && !c.setup.isEmpty());
-        EXPECT_TRUE(probe.ui.errors.isEmpty());
-        probe.frm.SQLConnection.close();
+        EXPECT_TRUE(probe.session.connection.connected());
+        EXPECT_EQ(probe.version.database.version, QString(c.versao));
+        EXPECT_EQ(probe.version.database.release, QString(c.release));
+        EXPECT_EQ(probe.version.oracleVersion, c.setup.isEmpty() ? -1 : 0);
+        EXPECT_FALSE(probe.session.statement.active() && !c.setup.isEmpty());
+        probe.session.connection.close();
     }
 }
 
-TEST(ConectaBancoFirebird, MissingFileFourAttemptsOneDialog) {
+TEST(ConnectFirebird, MissingFileFourAttemptsOneDialog) {
     QTemporaryDir dir;
     Probe probe(dir.filePath("absent.fdb"));
     expectRefused(probe, "I/O error during \"open\" operation for file", test::kFirebirdPassword);
 }
 
-class ConectaBancoServer : public ::testing::Test {
+class ConnectServer : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         QString reason;
@@ -128,36 +125,37 @@ class ConectaBancoServer : public ::testing::Test {
     static QString* skipReason;
 };
 
-test::FirebirdServer* ConectaBancoServer::server = nullptr;
-QString* ConectaBancoServer::skipReason = nullptr;
+test::FirebirdServer* ConnectServer::server = nullptr;
+QString* ConnectServer::skipReason = nullptr;
 
-TEST_F(ConectaBancoServer, RightPasswordConnectsAndReadsTheVersion) {
+TEST_F(ConnectServer, RightPasswordConnectsAndReadsTheVersion) {
     const QString url = server->url("right.fdb");
-    db::createFirebirdDatabase(url, test::kFirebirdUser, test::kFirebirdPassword);
+    createFirebirdDatabase(url, test::kFirebirdUser, test::kFirebirdPassword);
     test::execFirebird(url, {"create table GER_DBVERSAO (VERSAO varchar(20), \"RELEASE\" integer)",
                              "insert into GER_DBVERSAO values ('7.0', 3)"});
     Probe probe(url);
-    EXPECT_TRUE(ConectaBanco(probe.frm));
+    EXPECT_TRUE(probe.connect());
     EXPECT_EQ(probe.factory->attempts, 1);
-    EXPECT_EQ(probe.frm.VersaoBancoAtual, "7.0");
-    EXPECT_EQ(probe.frm.sPvReleaseAtual, "3");
+    EXPECT_EQ(probe.version.database.version, "7.0");
+    EXPECT_EQ(probe.version.database.release, "3");
 }
 
-TEST_F(ConectaBancoServer, WrongPasswordFourAttemptsOneDialogWithoutThePassword) {
+TEST_F(ConnectServer, WrongPasswordFourAttemptsOneDialogWithoutThePassword) {
     const QString url = server->url("wrong.fdb");
-    db::createFirebirdDatabase(url, test::kFirebirdUser, test::kFirebirdPassword);
+    createFirebirdDatabase(url, test::kFirebirdUser, test::kFirebirdPassword);
     Probe probe(url);
-    probe.frm.UsuarioPadraoFirebird = false;  // the second fixed password: this server refuses it
+    probe.settings.defaultFirebirdUser =
+        false;  // the second fixed password: this server refuses it
     expectRefused(probe, "Your user name and password are not defined", "brisul");
 }
 
-TEST_F(ConectaBancoServer, StoppedServerFourAttemptsOneDialog) {
+TEST_F(ConnectServer, StoppedServerFourAttemptsOneDialog) {
     const QString url = server->url("stopped.fdb");
-    db::createFirebirdDatabase(url, test::kFirebirdUser, test::kFirebirdPassword);
+    createFirebirdDatabase(url, test::kFirebirdUser, test::kFirebirdPassword);
     server->stop();
     Probe probe(url);
     expectRefused(probe, "Unable to complete network request to host", test::kFirebirdPassword);
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::db

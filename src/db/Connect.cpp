@@ -1,0 +1,78 @@
+#include "db/Connect.h"
+
+#include "core/Error.h"
+
+namespace qv::db {
+
+namespace {
+
+// The driver libraries tried per kind; DB2 has a single driver.
+struct DriverChoices {
+    QString first, fallback;
+};
+
+std::optional<DriverChoices> choicesFor(DatabaseKind kind) {
+    switch (kind) {
+        case DatabaseKind::Firebird:
+            return DriverChoices{QStringLiteral("dbexpida40.dll"), QStringLiteral("dbxfb.dll")};
+        case DatabaseKind::Oracle:
+            return DriverChoices{QStringLiteral("dbexpoda40.dll"), QStringLiteral("dbxora.dll")};
+        case DatabaseKind::SqlServer:
+            return DriverChoices{QStringLiteral("dbexpsda40.dll"), QStringLiteral("dbxmss.dll")};
+        case DatabaseKind::Db2:
+            break;
+    }
+    return std::nullopt;
+}
+
+// "1", or "2-4" for a run of attempts that failed alike.
+QString attemptNumbers(qsizetype first, qsizetype last) {
+    return first == last ? QString::number(first + 1)
+                         : QStringLiteral("%1-%2").arg(first + 1).arg(last + 1);
+}
+
+bool sameFailure(const ConnectionAttempt& a, const ConnectionAttempt& b) {
+    return a.driver == b.driver && a.message == b.message;
+}
+
+}  // namespace
+
+QString connectionFailureText(const QString& intro, const ConnectionFailure& failure,
+                              const DatabaseTexts& texts) {
+    QString text = intro + QChar('\n') + failure.lastMessage;
+    const QList<ConnectionAttempt>& attempts = failure.attempts;
+    if (attempts.isEmpty()) return text;
+    text += QStringLiteral("\n\n") + texts.connectionAttempts;
+    for (qsizetype first = 0; first < attempts.size();) {
+        qsizetype last = first;
+        while (last + 1 < attempts.size() && sameFailure(attempts.at(last + 1), attempts.at(first)))
+            ++last;
+        QString message = attempts.at(first).message;  // its further lines indented under it
+        text += QStringLiteral("\n%1. %2: %3")
+                    .arg(attemptNumbers(first, last), attempts.at(first).driver,
+                         message.replace(QChar('\n'), QStringLiteral("\n   ")));
+        first = last + 1;
+    }
+    return text;
+}
+
+ConnectionOutcome connectDatabase(DatabaseSession& session, const ConnectionSettings& settings) {
+    const std::optional<DriverChoices> choices = choicesFor(settings.kind);
+    ConnectionOutcome outcome;
+    if (choices) outcome.driverLibrary = choices->first;
+    QList<ConnectionAttempt> failed;
+    try {
+        configureConnection(session, settings, outcome.driverLibrary, failed);
+        return outcome;
+    } catch (const std::exception&) {
+    }
+    if (choices) outcome.driverLibrary = choices->fallback;
+    try {
+        configureConnection(session, settings, outcome.driverLibrary, failed);
+    } catch (const std::exception& e) {
+        outcome.failure = ConnectionFailure{userMessage(e), failed};
+    }
+    return outcome;
+}
+
+}  // namespace qv::db

@@ -1,0 +1,124 @@
+#include "db/SettingsFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/CodePage.h"
+#include "core/Text.h"
+#include "core/WindowsPath.h"
+#include "core/texts/DatabaseTexts.h"
+#include "db/PasswordScrambling.h"
+
+namespace qv::db {
+
+namespace {
+
+constexpr qsizetype kUpdateFolderLength = 200;
+constexpr qsizetype kOracleUserLength = 100;
+constexpr qsizetype kFirebirdSwitchLength = 5;
+
+// The text after the first "=", or the whole line when it has none.
+QString valueOf(const QString& line) {
+    const qsizetype eq = line.indexOf(QChar('='));
+    return eq < 0 ? line : line.mid(eq + 1);
+}
+
+// The whole line is searched, case-sensitively; any other word means SQL Server.
+DatabaseKind kindOf(const QString& line) {
+    if (contains(line, QStringLiteral("INTERBASE"))) return DatabaseKind::Firebird;
+    if (contains(line, QStringLiteral("ORACLE"))) return DatabaseKind::Oracle;
+    if (contains(line, QStringLiteral("DB2"))) return DatabaseKind::Db2;
+    return DatabaseKind::SqlServer;
+}
+
+// The folder is written on Windows and may hold backslashes.
+QString passwordFileIn(const QString& updateFolder) {
+    const QChar last = updateFolder.back();
+    if (last == QChar('\\') || last == QChar('/'))
+        return pathFromWindows(updateFolder + QStringLiteral("senhabd.dat"));
+    return pathFromWindows(updateFolder + QStringLiteral("/senhabd.dat"));
+}
+
+void readPasswordFile(ConnectionSettings& settings, int language) {
+    if (settings.updateFolder.isEmpty()) return;
+    const QString fileName = passwordFileIn(settings.updateFolder);
+    if (!QFileInfo::exists(fileName)) return;
+    const QStringList lines = readSettingsFileLines(fileName, language);
+    settings.password = descramblePassword(lines.isEmpty() ? QString() : lines.first());
+}
+
+QByteArray readSettingsBytes(const QString& fileName, int language) {
+    const DatabaseTexts& texts = databaseTexts(language);
+    if (QFileInfo(fileName).isDir()) throw DbError(texts.settingsFileIsFolder.arg(fileName));
+    QFile file(fileName);
+    const auto unreadable = [&] {
+        return DbError(texts.settingsFileUnreadable.arg(fileName, file.errorString()));
+    };
+    if (!file.open(QIODevice::ReadOnly)) throw unreadable();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw unreadable();
+    return bytes;
+}
+
+// Text-file lines: CR LF, CR or LF ends one; a NUL ends the text as it does for a string.
+QStringList settingsLines(const QByteArray& bytes) {
+    return splitListText(fromCodePageOrWindows1252(bytes));
+}
+
+bool looksLikeUtf16(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return true;
+    return bytes.size() >= 2 && (bytes.at(0) == 0) != (bytes.at(1) == 0);
+}
+
+// Why the bytes are no settings text, or empty when they may be one.
+QString undecodableReason(const QByteArray& bytes, const DatabaseTexts& texts) {
+    if (looksLikeUtf16(bytes)) return texts.settingsFileIsUtf16;
+    if (bytes.contains('\0')) return texts.settingsFileHasNulBytes;
+    return {};
+}
+
+// Without a database every connection fails with a message about an empty file name.
+DbError missingDatabase(const QString& fileName, const QByteArray& bytes, int language) {
+    const DatabaseTexts& texts = databaseTexts(language);
+    const QString text = texts.settingsFileNamesNoDatabase.arg(fileName);
+    const QString reason = undecodableReason(bytes, texts);
+    if (reason.isEmpty()) return DbError(text);
+    return DbError(texts.settingsFileUndecodable.arg(fileName, reason) + QChar('\n') + text);
+}
+
+}  // namespace
+
+QStringList readSettingsFileLines(const QString& fileName, int language) {
+    return settingsLines(readSettingsBytes(fileName, language));
+}
+
+// A line may hold several keys, and each of them takes effect.
+void applySettingsLine(ConnectionSettings& settings, const QString& line) {
+    if (trim(line).startsWith(QStringLiteral("//"))) return;
+    if (contains(line, QStringLiteral("BANCODADOS"))) settings.kind = kindOf(line);
+    if (contains(line, QStringLiteral("DATABASE"))) settings.database = valueOf(line);
+    if (contains(line, QStringLiteral("DIRATUALIZACAO")))
+        settings.updateFolder = valueOf(line).left(kUpdateFolderLength);
+    if (contains(line, QStringLiteral("[USUARIO_ORACLE]")))
+        settings.oracleUser = valueOf(line).left(kOracleUserLength);
+    if (contains(line, QStringLiteral("[USUARIOPADRAOFIREBIRD]")) &&
+        upperAscii(trim(valueOf(line).left(kFirebirdSwitchLength))) == QLatin1String("NAO"))
+        settings.defaultFirebirdUser = false;
+}
+
+ConnectionSettings readSettings(const QString& startFolder, int language) {
+    ConnectionSettings settings;
+    const QString fileName = startFolder + QStringLiteral("conexao.dat");
+    if (!QFileInfo::exists(fileName)) return settings;
+    try {
+        const QByteArray bytes = readSettingsBytes(fileName, language);
+        for (const QString& line : settingsLines(bytes)) applySettingsLine(settings, line);
+        if (trim(settings.database).isEmpty()) throw missingDatabase(fileName, bytes, language);
+        readPasswordFile(settings, language);
+    } catch (const DbError& e) {
+        throw SettingsError(e.message(), settings);
+    }
+    return settings;
+}
+
+}  // namespace qv::db

@@ -1,0 +1,86 @@
+// The database layer's values copied into the window's fields, which the run still reads.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/EngineFixture.h"
+#include "app/engine/DatabaseStartup.h"
+#include "common/QtPrinters.h"
+#include "core/texts/DatabaseTexts.h"
+#include "db/SettingsFiles.h"
+
+using namespace qv;
+using namespace qv::app;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+TEST(DatabaseStartup, SettingsReachTheWindowAndTheConnection) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("conexao.dat"),
+              "BANCODADOS=DB2\r\nDATABASE=SAMPLE\r\n[USUARIO_ORACLE]=SCOTT\r\n"
+              "[USUARIOPADRAOFIREBIRD]=NAO\r\n");
+    test::EngineFixture fx;
+    readSettingsInto(fx.frm, dir.path() + '/');
+    EXPECT_EQ(fx.frm.session.kind, DatabaseKind::Db2);
+    EXPECT_EQ(fx.frm.BaseDados, "SAMPLE");
+    EXPECT_EQ(fx.frm.sPvUsuarioOracle, "SCOTT");
+    EXPECT_FALSE(fx.frm.UsuarioPadraoFirebird);
+
+    const db::ConnectionSettings settings = settingsOf(fx.frm);
+    EXPECT_EQ(settings.kind, DatabaseKind::Db2);
+    EXPECT_EQ(settings.database, "SAMPLE");
+    EXPECT_EQ(settings.oracleUser, "SCOTT");
+    EXPECT_FALSE(settings.defaultFirebirdUser);
+    EXPECT_EQ(settings.password, fx.frm.SenhadoBanco);
+}
+
+// The start-up ends at the error; a later press of the run button connects with what the
+// file said before it.
+TEST(DatabaseStartup, SettingsReadBeforeAnErrorStillReachTheWindow) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("conexao.dat"), "BANCODADOS=ORACLE\r\n");
+    test::EngineFixture fx;
+    EXPECT_THROW(readSettingsInto(fx.frm, dir.path() + '/'), db::SettingsError);
+    EXPECT_EQ(fx.frm.session.kind, DatabaseKind::Oracle);
+}
+
+TEST(DatabaseStartup, FailureIsShownOnceInTheWindowsLanguage) {
+    test::EngineFixture fx;
+    fx.frm.sPvMsgErroBD = "Error al intentar conectar con el Banco de Datos";
+    fx.frm.iPvIdioma = 2;
+    fx.frm.VersaoBancoAtual = "5.17";
+    fx.server().failOpen("Firebird", "I/O error");
+    EXPECT_FALSE(connectAndReadVersion(fx.frm));
+    EXPECT_EQ(fx.ui.errors,
+              QStringList{"Error al intentar conectar con el Banco de Datos\n"
+                          "I/O error\n\n" +
+                          databaseTexts(2).connectionAttempts + "\n1-4. Firebird: I/O error"});
+    EXPECT_EQ(fx.frm.VersaoBancoAtual, "5.17");
+}
+
+TEST(DatabaseStartup, VersionReachesTheWindow) {
+    test::EngineFixture fx;
+    fx.frm.session.kind = DatabaseKind::Oracle;
+    fx.server().answer("select * FROM GER_DBVERSAO", {"VERSAO", "RELEASE"}, {{"6.10", 42}});
+    fx.server().answer("select substr(VERSION,1,2) VERSAO from v$instance", {"VERSAO"}, {{"19"}});
+    EXPECT_TRUE(connectAndReadVersion(fx.frm));
+    EXPECT_EQ(fx.frm.VersaoBancoAtual, "6.10");
+    EXPECT_EQ(fx.frm.sPvReleaseAtual, "42");
+    EXPECT_EQ(fx.frm.dPvVersaoOracle, 19);
+    EXPECT_TRUE(fx.ui.errors.isEmpty());
+
+    fx.server().fail("select * FROM GER_DBVERSAO", "table unknown");  // read fails: kept
+    EXPECT_TRUE(connectAndReadVersion(fx.frm));
+    EXPECT_EQ(fx.frm.VersaoBancoAtual, "6.10");
+    EXPECT_EQ(fx.frm.dPvVersaoOracle, 19);
+}
+
+}  // namespace
