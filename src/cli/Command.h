@@ -18,7 +18,9 @@ struct Command {
 std::map<std::string, Command>& commands();
 
 struct RegisterCommand {
-    RegisterCommand(const std::string& name, Command command) { commands()[name] = std::move(command); }
+    RegisterCommand(const std::string& name, Command command) {
+        commands()[name] = std::move(command);
+    }
 };
 
 }  // namespace qv::cli

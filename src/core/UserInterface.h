@@ -10,7 +10,7 @@ enum class Answer { Yes, No };
 enum class DefaultButton { Yes, No };
 
 class UserInterface {
-public:
+  public:
     virtual ~UserInterface() = default;
 
     // Plain message box: text and an OK button.
@@ -35,7 +35,7 @@ public:
 
 // Does nothing and answers No; for callers that have nobody to ask.
 class SilentUserInterface : public UserInterface {
-public:
+  public:
     void showMessage(const QString&) override {}
     void showError(const QString&) override {}
     Answer confirm(const QString&, DefaultButton) override { return Answer::No; }
@@ -47,7 +47,7 @@ public:
     void clearStatement() override {}
     bool openTextFile(const QString&) override { return false; }
 
-private:
+  private:
     int progress_ = 0;
 };
 

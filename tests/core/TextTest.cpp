@@ -6,7 +6,9 @@
 using namespace qv;
 
 namespace {
-QString S(const char16_t* s) { return QString::fromUtf16(s); }
+QString S(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 }  // namespace
 
 TEST(Text, UpperCasingTouchesAsciiOnly) {
@@ -15,7 +17,9 @@ TEST(Text, UpperCasingTouchesAsciiOnly) {
 }
 
 TEST(Text, TrimRemovesCodesUpTo32Only) {
-    EXPECT_EQ(trim(S(u"\t\r\n \x01" u"abc \x1f")), S(u"abc"));
+    EXPECT_EQ(trim(S(u"\t\r\n \x01"
+                     u"abc \x1f")),
+              S(u"abc"));
     EXPECT_EQ(trim(S(u"\u00a0abc\u00a0")), S(u"\u00a0abc\u00a0"));  // no-break space stays
     EXPECT_EQ(trim(S(u"   ")), QString());
     EXPECT_EQ(trim(S(u"a b")), S(u"a b"));
@@ -48,11 +52,21 @@ TEST(Text, IntegerConversion) {
         std::optional<int> want;
     };
     const Case cases[] = {
-        {u"500", 500},     {u"  42", 42},        {u"-5", -5},         {u"+7", 7},
-        {u"2147483647", 2147483647}, {u"-2147483648", -2147483647 - 1},
-        {u"2147483648", std::nullopt}, {u"", std::nullopt}, {u"abc", std::nullopt},
-        {u"5 ", std::nullopt}, {u"- 5", std::nullopt}, {u"1.0", std::nullopt},
-        {u"-", std::nullopt}, {u"\t5", std::nullopt}, {u"99999999999999999999", std::nullopt},
+        {u"500", 500},
+        {u"  42", 42},
+        {u"-5", -5},
+        {u"+7", 7},
+        {u"2147483647", 2147483647},
+        {u"-2147483648", -2147483647 - 1},
+        {u"2147483648", std::nullopt},
+        {u"", std::nullopt},
+        {u"abc", std::nullopt},
+        {u"5 ", std::nullopt},
+        {u"- 5", std::nullopt},
+        {u"1.0", std::nullopt},
+        {u"-", std::nullopt},
+        {u"\t5", std::nullopt},
+        {u"99999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tryToInt(S(c.text)), c.want) << QString::fromUtf16(c.text).toStdString();
@@ -119,7 +133,8 @@ TEST(Text, StringListWholeText) {
 TEST(Text, AppendingSlotsKeepsLinesApart) {
     // Setting the whole text to old whole text + trimmed slot never joins two slots' lines.
     QStringList list;
-    for (const QString& slot : {QStringLiteral("X;\r\nY"), QStringLiteral("  Z;  "), QStringLiteral(" \r\n ")}) {
+    for (const QString& slot :
+         {QStringLiteral("X;\r\nY"), QStringLiteral("  Z;  "), QStringLiteral(" \r\n ")}) {
         const QString t = trim(slot);
         if (t.isEmpty()) continue;
         list = splitListText(listText(list) + t);
@@ -129,10 +144,16 @@ TEST(Text, AppendingSlotsKeepsLinesApart) {
 
 // The fast searches give what QString's own search gives, case folding included.
 TEST(Text, FastSearchesAgreeWithQString) {
-    const QStringList texts = {"ALTER TABLE T ADD C DATE;", "insert 'Sem data' Date", "",
-                               "ſtatus ſ K", "DAte dATE date", "É é ß SS ss", "\xF0\x9F\x98\x80 date",
+    const QStringList texts = {"ALTER TABLE T ADD C DATE;",
+                               "insert 'Sem data' Date",
+                               "",
+                               "ſtatus ſ K",
+                               "DAte dATE date",
+                               "É é ß SS ss",
+                               "\xF0\x9F\x98\x80 date",
                                "A \uE000 \uE001b"};
-    const QStringList needles = {"DATE", " date", "s", "K", "", "É", "SS", "x", "ss", "e d", "ATE;", "T aDD", "\uE001B", "\uE000"};
+    const QStringList needles = {"DATE", " date", "s",   "K",    "",      "É",       "SS",
+                                 "x",    "ss",    "e d", "ATE;", "T aDD", "\uE001B", "\uE000"};
     for (const QString& t : texts) {
         for (const QString& n : needles) {
             for (qsizetype from : {qsizetype(0), qsizetype(3), t.size()}) {

@@ -12,9 +12,9 @@
 
 #include "core/texts/UserTexts.h"
 #include "db/DatabaseSession.h"
-#include "support/ScriptedBackend.h"
 #include "runner/RunEnvironment.h"
 #include "runner/Runner.h"
+#include "support/ScriptedBackend.h"
 
 namespace qv::test {
 
