@@ -48,7 +48,7 @@ void translateScript(const QStringList& lines, const System& system) {
         } catch (const qv::ConversionError&) {
             continue;
         }
-        (void)qv::classifyStatement(qv::trim(t.text), static_cast<int>(system.kind));
+        (void)qv::planStatement(st, t, system.kind);
     }
 }
 
