@@ -8,41 +8,42 @@ namespace qv::app {
 
 namespace {
 
-void readSettingsFiles(Principal& frm, const QString& startFolder, const Services& services) {
+void readSettingsFiles(ApplicationState& state, const QString& startFolder,
+                       const Services& services) {
     const QFileInfo settings(startFile(startFolder, QString::fromUtf16(kSettingsFileName)));
     if (settings.exists())  // a folder of that name is reported by the reader
-        services.readSettings(frm, startFile(startFolder, {}));
+        services.readSettings(state, startFile(startFolder, {}));
 }
 
-void setAutomaticMode(Principal& frm, const StartSwitches& switches, StartupView& view) {
-    frm.ModoAutomatico = false;
+void setAutomaticMode(ApplicationState& state, const StartSwitches& switches, StartupView& view) {
+    state.automatic = false;
     if (switches.automatic()) {
-        frm.ModoAutomatico = true;
+        state.automatic = true;
         view.armAutomaticTimer();
     }
 }
 
 }  // namespace
 
-bool startUp(Principal& frm, const StartSwitches& switches, StartupView& view,
+bool startUp(ApplicationState& state, const StartSwitches& switches, StartupView& view,
              const Services& services) {
-    frm.bPvTiraTry = false;
+    state.reportToleratedFailures = false;
     view.resetProgress();
     view.forceOuterSize(kOuterWidth, kOuterHeight);
-    if (markerFilePresent(switches.startFolder)) frm.bPvTiraTry = true;
-    frm.UsuarioPadraoFirebird = true;
-    readSettingsFiles(frm, switches.startFolder, services);
-    frm.SQL.getMetadata = false;
-    frm.SQL2.getMetadata = false;
-    const bool connected = services.connect(frm);
-    view.showDatabase(frm.BaseDados, frm.VersaoBancoAtual);
-    setAutomaticMode(frm, switches, view);
+    if (markerFilePresent(switches.startFolder)) state.reportToleratedFailures = true;
+    state.settings.defaultFirebirdUser = true;
+    readSettingsFiles(state, switches.startFolder, services);
+    state.session.statement.getMetadata = false;
+    state.session.lookUp.getMetadata = false;
+    const bool connected = services.connect(state);
+    view.showDatabase(state.settings.database, state.version.version);
+    setAutomaticMode(state, switches, view);
     return connected;
 }
 
-bool FormShow(Principal& frm, const QStringList& params, StartupView& view,
+bool FormShow(ApplicationState& state, const QStringList& params, StartupView& view,
               const Services& services) {
-    return startUp(frm, parseStartSwitches(params), view, services);
+    return startUp(state, parseStartSwitches(params), view, services);
 }
 
 }  // namespace qv::app

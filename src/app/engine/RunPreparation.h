@@ -6,8 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "app/engine/ApplicationState.h"
 #include "app/engine/Services.h"
-#include "app/state/Principal.h"
 #include "core/DatabaseKind.h"
 
 namespace qv::app {
@@ -27,9 +27,9 @@ struct IndexProbe {
 IndexProbe indexProbeFor(DatabaseKind kind);
 
 // The runner's options from the window state.
-RunOptions runOptionsFrom(const Principal& frm);
+RunOptions runOptionsFrom(const ApplicationState& state);
 
 // Every step, in order, ending with the hand-over to the runner.
-RunAttempt btnExecutarClick(Principal& frm, const Services& services);
+RunAttempt btnExecutarClick(ApplicationState& state, const Services& services);
 
 }  // namespace qv::app
