@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/EngineFixture.h"
-#include "app/engine/FormCreate.h"
+#include "app/engine/InterfaceLanguage.h"
 #include "common/QtPrinters.h"
 #include "core/texts/UserTexts.h"
 
@@ -66,7 +66,7 @@ TEST(FormCreate, TextsPerLanguage) {
         SCOPED_TRACE(c.idioma);
         test::EngineFixture fx;
         Captions captions;
-        FormCreate(fx.state, captions, c.idioma);
+        applyLanguage(fx.state, captions, c.idioma);
         EXPECT_EQ(windowTexts(fx.state, captions), c.want);
         EXPECT_EQ(fx.state.language, static_cast<Language>(c.idioma));
         EXPECT_EQ(fx.state.settings.oracleUser, "QTV");

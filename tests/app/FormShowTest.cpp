@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "app/EngineFixture.h"
-#include "app/engine/FormShow.h"
+#include "app/engine/StartUp.h"
 #include "common/QtPrinters.h"
 
 using namespace qv;
@@ -51,7 +51,7 @@ TEST_F(FormShowTest, ReadsTheFolderConnectsAndShowsTheDatabase) {
     fx.state.automatic = true;
     fx.state.settings.defaultFirebirdUser = false;
 
-    EXPECT_TRUE(FormShow(fx.state, {dirSwitch()}, view, services));
+    EXPECT_TRUE(startUpFromCommandLine(fx.state, {dirSwitch()}, view, services));
 
     EXPECT_EQ(fx.settingsRead, QStringList{dir.path() + "/"});
     EXPECT_EQ(view.calls, (QStringList{"progress", "size 337x315", "labels /data/demo.fdb|5.17"}));
@@ -64,7 +64,7 @@ TEST_F(FormShowTest, ReadsTheFolderConnectsAndShowsTheDatabase) {
 
 TEST_F(FormShowTest, WithoutSettingsFileNothingIsReadAndTheConnectionIsTriedAnyway) {
     touch(dir.filePath("TesteMarvold.txt"));
-    EXPECT_FALSE(FormShow(fx.state, {dirSwitch(), "/exe=AUTO"}, view, [&] {
+    EXPECT_FALSE(startUpFromCommandLine(fx.state, {dirSwitch(), "/exe=AUTO"}, view, [&] {
         auto s = fx.services();
         s.connect = [](ApplicationState&) { return false; };
         return s;
@@ -82,7 +82,7 @@ TEST_F(FormShowTest, AFailingSettingsFileEndsTheSequenceAtThatStep) {
     services.readSettings = [](ApplicationState&, const QString&) {
         throw std::runtime_error("cannot read conexao.dat");
     };
-    EXPECT_THROW(FormShow(fx.state, {dirSwitch(), "/EXE=AUTO"}, view, services),
+    EXPECT_THROW(startUpFromCommandLine(fx.state, {dirSwitch(), "/EXE=AUTO"}, view, services),
                  std::runtime_error);
     EXPECT_EQ(fx.connectCalls, 0);
     EXPECT_EQ(view.calls, (QStringList{"progress", "size 337x315"}));

@@ -14,7 +14,7 @@ namespace {
 
 struct RunPreparationTest : ::testing::Test {
     test::EngineFixture fx;
-    RunAttempt press() { return btnExecutarClick(fx.state, fx.services()); }
+    RunAttempt press() { return prepareAndRun(fx.state, fx.services()); }
     QStringList sent() const { return fx.factory->server().executed(); }
 };
 
@@ -26,12 +26,12 @@ const QString kSqlServerProbe =
 }  // namespace
 
 TEST(RunPreparationTexts, LogNameCarriesMillisecondsAndConfirmationsUseCrLf) {
-    EXPECT_EQ(nomeLog(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 42))),
+    EXPECT_EQ(logFileNameAt(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 42))),
               "LogExecucao_20240305140709042.txt");
-    EXPECT_EQ(nomeLog(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999))),
+    EXPECT_EQ(logFileNameAt(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999))),
               "LogExecucao_20251231235959999.txt");
 
-    const QStringList first = confirmacaoVersao212().split("\r\n");
+    const QStringList first = versionConfirmation212().split("\r\n");
     ASSERT_EQ(first.size(), 8);
     EXPECT_EQ(first[0],
               "Assista ao tutorial <Novo Processo de Serviços Periódicos>, "
@@ -39,12 +39,12 @@ TEST(RunPreparationTexts, LogNameCarriesMillisecondsAndConfirmationsUseCrLf) {
     EXPECT_EQ(first[1], "");
     EXPECT_EQ(first[5], "TODOS OS CLIENTES DEVEM EXECUTAR ESTE PROCESSO!");
     EXPECT_EQ(first[7], "Deseja continuar com a execução do script?");
-    const QStringList second = confirmacaoVersao301U02().split("\r\n");
+    const QStringList second = versionConfirmation301U02().split("\r\n");
     ASSERT_EQ(second.size(), 6);
     EXPECT_EQ(second[1], " Esse processo poderá demorar alguns minutos. ");
     EXPECT_EQ(second[2], " O conversor foi disponibilizado juntamente com o pacote da versão. ");
     EXPECT_EQ(second[4], "");
-    for (const QString& text : {confirmacaoVersao212(), confirmacaoVersao301U02()}) {
+    for (const QString& text : {versionConfirmation212(), versionConfirmation301U02()}) {
         EXPECT_EQ(text.count('\n'), text.count("\r\n"));  // no lone line feed
         EXPECT_FALSE(text.endsWith('\n'));
     }
@@ -61,7 +61,7 @@ TEST_F(RunPreparationTest, TheRunnerGetsTheWindowStateAsItsOptions) {
         f.state.reportToleratedFailures = true;
         f.state.indexSpace = true;
         f.state.automatic = true;
-        EXPECT_TRUE(btnExecutarClick(f.state, f.services()).ranTo(RunOutcome::Completed));
+        EXPECT_TRUE(prepareAndRun(f.state, f.services()).ranTo(RunOutcome::Completed));
         const RunOptions& o = f.optionsSeenByRunner;
         EXPECT_EQ(f.state.logFileName, "LogExecucao_20240305140709042.txt");
         EXPECT_EQ(o.logFileName, f.state.logFileName);
@@ -109,12 +109,12 @@ TEST_F(RunPreparationTest, VersionConfirmationsOnlyForTheExactTexts) {
         test::EngineFixture f;
         f.versionIs(c.version);
         f.ui.answers.assign(c.answers.begin(), c.answers.end());
-        const RunAttempt attempt = btnExecutarClick(f.state, f.services());
+        const RunAttempt attempt = prepareAndRun(f.state, f.services());
         EXPECT_EQ(attempt.stop, c.stop);
         ASSERT_EQ(f.ui.questions.size(), c.questions);
         if (c.questions) {
             EXPECT_EQ(f.ui.questions[0],
-                      c.version == "2.12" ? confirmacaoVersao212() : confirmacaoVersao301U02());
+                      c.version == "2.12" ? versionConfirmation212() : versionConfirmation301U02());
         }
         EXPECT_EQ(f.runs, c.stop ? 0 : 1);
         // The version is read twice, and nothing else reaches the database when declined.
@@ -170,7 +170,7 @@ TEST_F(RunPreparationTest, IndexPlacementProbe) {
                 f.server().answer(probe, {"NAME"}, c.rows);
             }
         }
-        EXPECT_TRUE(btnExecutarClick(f.state, f.services()).ranTo(RunOutcome::Completed));
+        EXPECT_TRUE(prepareAndRun(f.state, f.services()).ranTo(RunOutcome::Completed));
         const bool probes = c.kind == DatabaseKind::Oracle || c.kind == DatabaseKind::SqlServer;
         EXPECT_EQ(f.state.indexSpace, probes ? c.flag : true);
         EXPECT_EQ(f.ui.errors, c.error.isEmpty() ? QStringList{} : QStringList{c.error});

@@ -25,7 +25,7 @@ void closeQuietly(db::DataSet& ds) {
 
 // Asks `question` when the database stands exactly at `version`. A failing query or dialog
 // is passed over in silence; only an answer other than Yes stops the run.
-bool confirmaVersao(ApplicationState& state, const QString& version, const QString& question) {
+bool confirmVersion(ApplicationState& state, const QString& version, const QString& question) {
     std::optional<Answer> answer;
     try {
         state.session.statement.close();
@@ -39,7 +39,7 @@ bool confirmaVersao(ApplicationState& state, const QString& version, const QStri
     return !answer || *answer == Answer::Yes;
 }
 
-void sondaIndices(ApplicationState& state) {
+void probeIndexSpace(ApplicationState& state) {
     const IndexProbe probe = indexProbeFor(state.session.kind);
     if (probe.commandText.isEmpty()) return;
     try {
@@ -55,11 +55,11 @@ void sondaIndices(ApplicationState& state) {
 
 }  // namespace
 
-QString nomeLog(const QDateTime& when) {
+QString logFileNameAt(const QDateTime& when) {
     return logFileName(when);
 }
 
-QString confirmacaoVersao212() {
+QString versionConfirmation212() {
     return QStringList{
         QStringLiteral("Assista ao tutorial <Novo Processo de Serviços Periódicos>, "
                        "disponibilizado com o pacote desta versão."),
@@ -74,7 +74,7 @@ QString confirmacaoVersao212() {
         .join(kCrLf);
 }
 
-QString confirmacaoVersao301U02() {
+QString versionConfirmation301U02() {
     return QStringList{
         QStringLiteral("Após a execução do script, deve ser executado o programa Skadmirel.exe."),
         QStringLiteral(" Esse processo poderá demorar alguns minutos. "),
@@ -112,14 +112,14 @@ RunOptions runOptionsFrom(const ApplicationState& state) {
     return options;
 }
 
-RunAttempt btnExecutarClick(ApplicationState& state, const Services& services) {
-    state.logFileName = nomeLog(services.now());
+RunAttempt prepareAndRun(ApplicationState& state, const Services& services) {
+    state.logFileName = logFileNameAt(services.now());
     if (!services.connect(state)) return RunAttempt::stopped(PreparationStop::NotConnected);
-    if (!confirmaVersao(state, QStringLiteral("2.12"), confirmacaoVersao212()))
+    if (!confirmVersion(state, QStringLiteral("2.12"), versionConfirmation212()))
         return RunAttempt::stopped(PreparationStop::Declined);
-    if (!confirmaVersao(state, QStringLiteral("3.01U02"), confirmacaoVersao301U02()))
+    if (!confirmVersion(state, QStringLiteral("3.01U02"), versionConfirmation301U02()))
         return RunAttempt::stopped(PreparationStop::Declined);
-    sondaIndices(state);
+    probeIndexSpace(state);
     state.commandList = services.commandList();
     return RunAttempt::ran(
         services.runScript(state.session, state.commandList, runOptionsFrom(state), state.ui()));

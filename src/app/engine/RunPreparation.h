@@ -13,11 +13,11 @@
 namespace qv::app {
 
 // "LogExecucao_" + yyyymmddHHnnsszzz + ".txt".
-QString nomeLog(const QDateTime& when);
+QString logFileNameAt(const QDateTime& when);
 
 // The confirmation texts, lines joined by CR LF.
-QString confirmacaoVersao212();
-QString confirmacaoVersao301U02();
+QString versionConfirmation212();
+QString versionConfirmation301U02();
 
 // The probe's query and its failure text for Oracle and SQL Server; empty for the others.
 struct IndexProbe {
@@ -30,6 +30,6 @@ IndexProbe indexProbeFor(DatabaseKind kind);
 RunOptions runOptionsFrom(const ApplicationState& state);
 
 // Every step, in order, ending with the hand-over to the runner.
-RunAttempt btnExecutarClick(ApplicationState& state, const Services& services);
+RunAttempt prepareAndRun(ApplicationState& state, const Services& services);
 
 }  // namespace qv::app

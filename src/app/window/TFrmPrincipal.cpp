@@ -150,7 +150,7 @@ void TFrmPrincipal::centreOnScreen() {
 }
 
 void TFrmPrincipal::FormCreate() {
-    app::FormCreate(state_, captions_, qv::Idioma);
+    app::applyLanguage(state_, captions_, qv::Idioma);
     applyCaptions();
 }
 
@@ -171,7 +171,7 @@ void TFrmPrincipal::showEvent(QShowEvent* event) {
 
 void TFrmPrincipal::FormShow() {
     try {
-        app::FormShow(state_, params_, *this, services_);
+        app::startUpFromCommandLine(state_, params_, *this, services_);
     } catch (const std::exception& e) {
         showException(e);
     }
@@ -189,7 +189,7 @@ void TFrmPrincipal::btnExecutarClick() {
     running_ = true;
     setButtonsEnabled(false);
     try {
-        lastRun_ = app::btnExecutarClick(state_, services_);
+        lastRun_ = app::prepareAndRun(state_, services_);
         if (lastRun_.ranTo(RunOutcome::Error)) showError(lastRun_.run.error);
     } catch (const std::exception& e) {
         lastRun_ = app::RunAttempt::failed(userMessage(e));

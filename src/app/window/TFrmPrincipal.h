@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "app/engine/ApplicationState.h"
-#include "app/engine/FormCreate.h"
-#include "app/engine/FormShow.h"
+#include "app/engine/InterfaceLanguage.h"
 #include "app/engine/Services.h"
+#include "app/engine/StartUp.h"
 #include "core/UserInterface.h"
 
 namespace qv::window {

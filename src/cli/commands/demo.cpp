@@ -10,10 +10,10 @@
 #include <exception>
 #include <utility>
 
-#include "app/engine/FormCreate.h"
-#include "app/engine/FormShow.h"
+#include "app/engine/InterfaceLanguage.h"
 #include "app/engine/RunPreparation.h"
 #include "app/engine/Services.h"
+#include "app/engine/StartUp.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/TerminalUi.h"
@@ -210,7 +210,7 @@ bool runBaseline(const QDir& dir) {
     TerminalUi ui(Answer::No);
     app::ApplicationState state(db::qtBackendFactory(), ui);
     app::Captions captions;
-    app::FormCreate(state, captions, qv::Idioma);
+    app::applyLanguage(state, captions, qv::Idioma);
     app::Services services = app::defaultServices();
     services.commandList = [] { return linhasScriptBase(); };
     app::StartSwitches switches;
@@ -218,7 +218,7 @@ bool runBaseline(const QDir& dir) {
     switches.modeText = QStringLiteral("AUTO");
     NoWindow view;
     if (!app::startUp(state, switches, view, services)) return false;
-    const app::RunAttempt attempt = app::btnExecutarClick(state, services);
+    const app::RunAttempt attempt = app::prepareAndRun(state, services);
     const RunResult& run = attempt.run;
     if (attempt.ranTo(RunOutcome::Completed)) {
         if (!run.logPath.isEmpty()) QFile::remove(run.logPath);

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/engine/FormCreate.h"
-#include "app/engine/FormShow.h"
+#include "app/engine/InterfaceLanguage.h"
 #include "app/engine/RunPreparation.h"
 #include "app/engine/Services.h"
+#include "app/engine/StartUp.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
@@ -153,7 +153,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
     TerminalUi ui(options.yes ? Answer::Yes : Answer::No);
     app::ApplicationState state(db::qtBackendFactory(), ui);
     app::Captions captions;
-    app::FormCreate(state, captions, qv::Idioma);
+    app::applyLanguage(state, captions, qv::Idioma);
 
     app::Services services = app::defaultServices();
     if (!options.script.isEmpty()) services.commandList = [scriptLines] { return scriptLines; };
@@ -174,7 +174,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
         // The start-up has shown a failed connection already; trying again would
         // repeat it.
         if (!app::startUp(state, switches, view, services)) return kNoConnectionOrError;
-        attempt = app::btnExecutarClick(state, services);
+        attempt = app::prepareAndRun(state, services);
     } catch (const std::exception& e) {
         ui.showError(userMessage(e));
         return kNoConnectionOrError;

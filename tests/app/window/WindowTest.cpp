@@ -9,7 +9,7 @@
 
 #include "app/EngineFixture.h"
 #include "app/engine/DatabaseStartup.h"
-#include "app/engine/FormCreate.h"
+#include "app/engine/InterfaceLanguage.h"
 #include "app/window/Glyphs.h"
 #include "app/window/LogViewer.h"
 #include "app/window/TFrmPrincipal.h"
@@ -126,7 +126,7 @@ TEST_F(WindowTest, LayoutAsDesigned) {
     EXPECT_EQ(nextTabStop(win.btnExecutar), win.btnFechar);
 
     app::Captions want;
-    app::FormCreate(fx.state, want, qv::Idioma);
+    app::applyLanguage(fx.state, want, qv::Idioma);
     EXPECT_EQ(win.windowTitle(), want.window);
     EXPECT_EQ(win.labDescr->text(), want.labDescr);
     EXPECT_EQ(win.btnExecutar->text(), want.btnExecutar);

@@ -30,7 +30,7 @@ bool startUp(ApplicationState& state, const StartSwitches& switches, StartupView
              const Services& services);
 
 // Reads the command line, then the sequence above.
-bool FormShow(ApplicationState& state, const QStringList& params, StartupView& view,
-              const Services& services);
+bool startUpFromCommandLine(ApplicationState& state, const QStringList& params, StartupView& view,
+                            const Services& services);
 
 }  // namespace qv::app

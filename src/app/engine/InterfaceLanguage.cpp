@@ -1,4 +1,4 @@
-#include "app/engine/FormCreate.h"
+#include "app/engine/InterfaceLanguage.h"
 
 #include "core/texts/UserTexts.h"
 
@@ -15,7 +15,7 @@ void setCaptions(Captions& captions, const texts::UserTexts& texts) {
 
 }  // namespace
 
-void FormCreate(ApplicationState& state, Captions& captions, int idioma) {
+void applyLanguage(ApplicationState& state, Captions& captions, int idioma) {
     state.settings = {};
     state.language = static_cast<Language>(idioma);
     state.texts = texts::userTexts(state.language);

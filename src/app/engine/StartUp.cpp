@@ -1,4 +1,4 @@
-#include "app/engine/FormShow.h"
+#include "app/engine/StartUp.h"
 
 #include <QFileInfo>
 
@@ -41,8 +41,8 @@ bool startUp(ApplicationState& state, const StartSwitches& switches, StartupView
     return connected;
 }
 
-bool FormShow(ApplicationState& state, const QStringList& params, StartupView& view,
-              const Services& services) {
+bool startUpFromCommandLine(ApplicationState& state, const QStringList& params, StartupView& view,
+                            const Services& services) {
     return startUp(state, parseStartSwitches(params), view, services);
 }
 
