@@ -1,4 +1,4 @@
-// The database layer's values copied into the window's fields, which the run still reads.
+// The database layer's values taken into the application state, which the run reads.
 
 #include <gtest/gtest.h>
 

@@ -26,7 +26,7 @@ struct IndexProbe {
 };
 IndexProbe indexProbeFor(DatabaseKind kind);
 
-// The runner's options from the window state.
+// The runner's options from the application state.
 RunOptions runOptionsFrom(const ApplicationState& state);
 
 // Every step, in order, ending with the hand-over to the runner.
