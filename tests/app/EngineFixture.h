@@ -1,12 +1,12 @@
 #pragma once
-// A Principal on a scripted server with services that record their calls.
+// An application state on a scripted server with services that record their calls.
 
 #include <QDateTime>
 #include <memory>
 
 #include "app/RecordingUi.h"
+#include "app/engine/ApplicationState.h"
 #include "app/engine/Services.h"
-#include "app/state/Principal.h"
 #include "support/ScriptedBackend.h"
 
 namespace qv::test {
@@ -14,7 +14,7 @@ namespace qv::test {
 struct EngineFixture {
     std::shared_ptr<db::ScriptedFactory> factory = std::make_shared<db::ScriptedFactory>();
     RecordingUi ui;
-    Principal frm{factory, ui};
+    app::ApplicationState state{factory, ui};
 
     bool connects = true;
     int connectCalls = 0;
@@ -35,10 +35,12 @@ struct EngineFixture {
 
     app::Services services() {
         app::Services s;
-        s.readSettings = [this](Principal&, const QString& folder) { settingsRead << folder; };
-        s.connect = [this](Principal& f) {
+        s.readSettings = [this](app::ApplicationState&, const QString& folder) {
+            settingsRead << folder;
+        };
+        s.connect = [this](app::ApplicationState& f) {
             ++connectCalls;
-            if (connects) f.SQLConnection.open();
+            if (connects) f.session.connection.open();
             return connects;
         };
         s.commandList = [this] { return script; };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/EngineFixture.h"
-#include "app/engine/FormCreate.h"
+#include "app/engine/InterfaceLanguage.h"
 #include "common/QtPrinters.h"
 #include "core/texts/UserTexts.h"
 
@@ -11,12 +11,20 @@ using namespace qv::app;
 namespace {
 
 // Every text that creation sets, in one list, so that languages compare as a whole.
-QStringList windowTexts(const Principal& f, const Captions& c) {
-    return {c.labDescr,           f.sPvMsgErroBD,  f.sPvMsgVersaoIncorreta,
-            f.sPvMsgDataValidade, f.sPvMsgComando, f.sPvMsgErro,
-            f.sPvMsgBase,         f.sPvMsgData,    f.sPvMsgErroAbrirLog,
-            c.btnExecutar,        c.btnFechar,     c.window,
-            f.sPvMsgVersaoTeste};
+QStringList windowTexts(const ApplicationState& f, const Captions& c) {
+    return {c.labDescr,
+            f.texts.connectionFailed,
+            f.texts.wrongDatabaseVersion,
+            f.texts.scriptExpired,
+            f.texts.statementLabel,
+            f.texts.errorLabel,
+            f.texts.databaseLabel,
+            f.texts.dateLabel,
+            f.texts.cannotOpenLog,
+            c.btnExecutar,
+            c.btnFechar,
+            c.window,
+            f.texts.testVersionQuestion};
 }
 
 const texts::UserTexts& portuguese() {
@@ -58,11 +66,11 @@ TEST(FormCreate, TextsPerLanguage) {
         SCOPED_TRACE(c.idioma);
         test::EngineFixture fx;
         Captions captions;
-        FormCreate(fx.frm, captions, c.idioma);
-        EXPECT_EQ(windowTexts(fx.frm, captions), c.want);
-        EXPECT_EQ(fx.frm.iPvIdioma, c.idioma);
-        EXPECT_EQ(fx.frm.sPvUsuarioOracle, "QTV");
-        EXPECT_EQ(fx.frm.SenhadoBanco, "vorplitanes");
+        applyLanguage(fx.state, captions, c.idioma);
+        EXPECT_EQ(windowTexts(fx.state, captions), c.want);
+        EXPECT_EQ(fx.state.language, static_cast<Language>(c.idioma));
+        EXPECT_EQ(fx.state.settings.oracleUser, "QTV");
+        EXPECT_EQ(fx.state.settings.password, "vorplitanes");
         EXPECT_EQ(captions.lblBanco, "lblBanco");
         EXPECT_EQ(captions.lblVersao, "lblVersao");
     }

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "app/EngineFixture.h"
-#include "app/engine/FormShow.h"
+#include "app/engine/StartUp.h"
 #include "common/QtPrinters.h"
 
 using namespace qv;
@@ -40,50 +40,51 @@ struct FormShowTest : ::testing::Test {
 TEST_F(FormShowTest, ReadsTheFolderConnectsAndShowsTheDatabase) {
     touch(dir.filePath("conexao.dat"));
     auto services = fx.services();
-    services.connect = [&](Principal& f) {
-        f.VersaoBancoAtual = "5.17";
+    services.connect = [&](ApplicationState& f) {
+        f.version.version = "5.17";
         return true;
     };
-    services.readSettings = [&](Principal& f, const QString& folder) {
+    services.readSettings = [&](ApplicationState& f, const QString& folder) {
         fx.settingsRead << folder;
-        f.BaseDados = "/data/demo.fdb";
+        f.settings.database = "/data/demo.fdb";
     };
-    fx.frm.ModoAutomatico = true;
-    fx.frm.UsuarioPadraoFirebird = false;
+    fx.state.automatic = true;
+    fx.state.settings.defaultFirebirdUser = false;
 
-    EXPECT_TRUE(FormShow(fx.frm, {dirSwitch()}, view, services));
+    EXPECT_TRUE(startUpFromCommandLine(fx.state, {dirSwitch()}, view, services));
 
     EXPECT_EQ(fx.settingsRead, QStringList{dir.path() + "/"});
     EXPECT_EQ(view.calls, (QStringList{"progress", "size 337x315", "labels /data/demo.fdb|5.17"}));
-    EXPECT_FALSE(fx.frm.ModoAutomatico);
-    EXPECT_FALSE(fx.frm.bPvTiraTry);
-    EXPECT_TRUE(fx.frm.UsuarioPadraoFirebird);
-    EXPECT_FALSE(fx.frm.SQL.getMetadata);
-    EXPECT_FALSE(fx.frm.SQL2.getMetadata);
+    EXPECT_FALSE(fx.state.automatic);
+    EXPECT_FALSE(fx.state.reportToleratedFailures);
+    EXPECT_TRUE(fx.state.settings.defaultFirebirdUser);
+    EXPECT_FALSE(fx.state.session.statement.getMetadata);
+    EXPECT_FALSE(fx.state.session.lookUp.getMetadata);
 }
 
 TEST_F(FormShowTest, WithoutSettingsFileNothingIsReadAndTheConnectionIsTriedAnyway) {
     touch(dir.filePath("TesteMarvold.txt"));
-    EXPECT_FALSE(FormShow(fx.frm, {dirSwitch(), "/exe=AUTO"}, view, [&] {
+    EXPECT_FALSE(startUpFromCommandLine(fx.state, {dirSwitch(), "/exe=AUTO"}, view, [&] {
         auto s = fx.services();
-        s.connect = [](Principal&) { return false; };
+        s.connect = [](ApplicationState&) { return false; };
         return s;
     }()));
     EXPECT_TRUE(fx.settingsRead.isEmpty());
-    EXPECT_TRUE(fx.frm.bPvTiraTry);
+    EXPECT_TRUE(fx.state.reportToleratedFailures);
     // A failed connection still fills the labels and arms the automatic run.
     EXPECT_EQ(view.calls, (QStringList{"progress", "size 337x315", "labels |", "timer"}));
-    EXPECT_TRUE(fx.frm.ModoAutomatico);
+    EXPECT_TRUE(fx.state.automatic);
 }
 
 TEST_F(FormShowTest, AFailingSettingsFileEndsTheSequenceAtThatStep) {
     touch(dir.filePath("conexao.dat"));
     auto services = fx.services();
-    services.readSettings = [](Principal&, const QString&) {
+    services.readSettings = [](ApplicationState&, const QString&) {
         throw std::runtime_error("cannot read conexao.dat");
     };
-    EXPECT_THROW(FormShow(fx.frm, {dirSwitch(), "/EXE=AUTO"}, view, services), std::runtime_error);
+    EXPECT_THROW(startUpFromCommandLine(fx.state, {dirSwitch(), "/EXE=AUTO"}, view, services),
+                 std::runtime_error);
     EXPECT_EQ(fx.connectCalls, 0);
     EXPECT_EQ(view.calls, (QStringList{"progress", "size 337x315"}));
-    EXPECT_FALSE(fx.frm.ModoAutomatico);
+    EXPECT_FALSE(fx.state.automatic);
 }

@@ -14,7 +14,7 @@ namespace {
 
 struct RunPreparationTest : ::testing::Test {
     test::EngineFixture fx;
-    RunAttempt press() { return btnExecutarClick(fx.frm, fx.services()); }
+    RunAttempt press() { return prepareAndRun(fx.state, fx.services()); }
     QStringList sent() const { return fx.factory->server().executed(); }
 };
 
@@ -26,12 +26,12 @@ const QString kSqlServerProbe =
 }  // namespace
 
 TEST(RunPreparationTexts, LogNameCarriesMillisecondsAndConfirmationsUseCrLf) {
-    EXPECT_EQ(nomeLog(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 42))),
+    EXPECT_EQ(logFileNameAt(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 42))),
               "LogExecucao_20240305140709042.txt");
-    EXPECT_EQ(nomeLog(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999))),
+    EXPECT_EQ(logFileNameAt(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999))),
               "LogExecucao_20251231235959999.txt");
 
-    const QStringList first = confirmacaoVersao212().split("\r\n");
+    const QStringList first = versionConfirmation212().split("\r\n");
     ASSERT_EQ(first.size(), 8);
     EXPECT_EQ(first[0],
               "Assista ao tutorial <Novo Processo de Serviços Periódicos>, "
@@ -39,12 +39,12 @@ TEST(RunPreparationTexts, LogNameCarriesMillisecondsAndConfirmationsUseCrLf) {
     EXPECT_EQ(first[1], "");
     EXPECT_EQ(first[5], "TODOS OS CLIENTES DEVEM EXECUTAR ESTE PROCESSO!");
     EXPECT_EQ(first[7], "Deseja continuar com a execução do script?");
-    const QStringList second = confirmacaoVersao301U02().split("\r\n");
+    const QStringList second = versionConfirmation301U02().split("\r\n");
     ASSERT_EQ(second.size(), 6);
     EXPECT_EQ(second[1], " Esse processo poderá demorar alguns minutos. ");
     EXPECT_EQ(second[2], " O conversor foi disponibilizado juntamente com o pacote da versão. ");
     EXPECT_EQ(second[4], "");
-    for (const QString& text : {confirmacaoVersao212(), confirmacaoVersao301U02()}) {
+    for (const QString& text : {versionConfirmation212(), versionConfirmation301U02()}) {
         EXPECT_EQ(text.count('\n'), text.count("\r\n"));  // no lone line feed
         EXPECT_FALSE(text.endsWith('\n'));
     }
@@ -53,18 +53,18 @@ TEST(RunPreparationTexts, LogNameCarriesMillisecondsAndConfirmationsUseCrLf) {
 TEST_F(RunPreparationTest, TheRunnerGetsTheWindowStateAsItsOptions) {
     for (int idioma : {1, 2, 3}) {
         test::EngineFixture f;
-        f.frm.iPvIdioma = idioma;
-        f.frm.BancoDados = bdDB2;
-        f.frm.BaseDados = "/data/demo.fdb";
-        f.frm.VersaoBancoAtual = "5.17";
-        f.frm.dPvVersaoOracle = 11.2;
-        f.frm.bPvTiraTry = true;
-        f.frm.bPvBrovikIndices = true;
-        f.frm.ModoAutomatico = true;
-        EXPECT_TRUE(btnExecutarClick(f.frm, f.services()).ranTo(RunOutcome::Completed));
+        f.state.language = static_cast<Language>(idioma);
+        f.state.session.kind = DatabaseKind::Db2;
+        f.state.settings.database = "/data/demo.fdb";
+        f.state.version.version = "5.17";
+        f.state.oracleVersion = 11.2;
+        f.state.reportToleratedFailures = true;
+        f.state.indexSpace = true;
+        f.state.automatic = true;
+        EXPECT_TRUE(prepareAndRun(f.state, f.services()).ranTo(RunOutcome::Completed));
         const RunOptions& o = f.optionsSeenByRunner;
-        EXPECT_EQ(f.frm.sPvNomeLog, "LogExecucao_20240305140709042.txt");
-        EXPECT_EQ(o.logFileName, f.frm.sPvNomeLog);
+        EXPECT_EQ(f.state.logFileName, "LogExecucao_20240305140709042.txt");
+        EXPECT_EQ(o.logFileName, f.state.logFileName);
         EXPECT_EQ(o.language, static_cast<Language>(idioma));
         EXPECT_EQ(o.texts.errorLabel, texts::userTexts(o.language).errorLabel);
         EXPECT_EQ(o.databaseName, "/data/demo.fdb");
@@ -73,7 +73,7 @@ TEST_F(RunPreparationTest, TheRunnerGetsTheWindowStateAsItsOptions) {
         EXPECT_TRUE(o.indexSpace);
         EXPECT_TRUE(o.reportToleratedFailures);
         EXPECT_TRUE(o.automatic);
-        EXPECT_EQ(f.frm.session.kind, DatabaseKind::Db2);
+        EXPECT_EQ(f.state.session.kind, DatabaseKind::Db2);
     }
 }
 
@@ -83,8 +83,8 @@ TEST_F(RunPreparationTest, FailedConnectionEndsBeforeAnyQuery) {
     EXPECT_EQ(fx.runs, 0);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(fx.ui.questions.isEmpty());
-    EXPECT_TRUE(fx.frm.StringComandos.isEmpty());
-    EXPECT_FALSE(fx.frm.sPvNomeLog.isEmpty());  // the cancelled attempt's name stays
+    EXPECT_TRUE(fx.state.commandList.isEmpty());
+    EXPECT_FALSE(fx.state.logFileName.isEmpty());  // the cancelled attempt's name stays
 }
 
 TEST_F(RunPreparationTest, VersionConfirmationsOnlyForTheExactTexts) {
@@ -109,18 +109,18 @@ TEST_F(RunPreparationTest, VersionConfirmationsOnlyForTheExactTexts) {
         test::EngineFixture f;
         f.versionIs(c.version);
         f.ui.answers.assign(c.answers.begin(), c.answers.end());
-        const RunAttempt attempt = btnExecutarClick(f.frm, f.services());
+        const RunAttempt attempt = prepareAndRun(f.state, f.services());
         EXPECT_EQ(attempt.stop, c.stop);
         ASSERT_EQ(f.ui.questions.size(), c.questions);
         if (c.questions) {
             EXPECT_EQ(f.ui.questions[0],
-                      c.version == "2.12" ? confirmacaoVersao212() : confirmacaoVersao301U02());
+                      c.version == "2.12" ? versionConfirmation212() : versionConfirmation301U02());
         }
         EXPECT_EQ(f.runs, c.stop ? 0 : 1);
         // The version is read twice, and nothing else reaches the database when declined.
         EXPECT_EQ(f.server().executed().count("select VERSAO FROM GER_DBVERSAO"),
                   c.stop && c.version == "2.12" ? 1 : 2);
-        EXPECT_FALSE(f.frm.SQL.active());
+        EXPECT_FALSE(f.state.session.statement.active());
     }
 }
 
@@ -161,8 +161,8 @@ TEST_F(RunPreparationTest, IndexPlacementProbe) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         test::EngineFixture f;
-        f.frm.session.kind = c.kind;
-        f.frm.bPvBrovikIndices = true;  // every run decides anew
+        f.state.session.kind = c.kind;
+        f.state.indexSpace = true;  // every run decides anew
         for (const QString& probe : {kOracleProbe, kSqlServerProbe}) {
             if (c.fails) {
                 f.server().fail(probe, "ORA-00942: table or view does not exist");
@@ -170,9 +170,9 @@ TEST_F(RunPreparationTest, IndexPlacementProbe) {
                 f.server().answer(probe, {"NAME"}, c.rows);
             }
         }
-        EXPECT_TRUE(btnExecutarClick(f.frm, f.services()).ranTo(RunOutcome::Completed));
+        EXPECT_TRUE(prepareAndRun(f.state, f.services()).ranTo(RunOutcome::Completed));
         const bool probes = c.kind == DatabaseKind::Oracle || c.kind == DatabaseKind::SqlServer;
-        EXPECT_EQ(f.frm.bPvBrovikIndices, probes ? c.flag : true);
+        EXPECT_EQ(f.state.indexSpace, probes ? c.flag : true);
         EXPECT_EQ(f.ui.errors, c.error.isEmpty() ? QStringList{} : QStringList{c.error});
         const QString probe = c.kind == DatabaseKind::Oracle ? kOracleProbe : kSqlServerProbe;
         EXPECT_EQ(f.server().executed().count(probe), probes ? 1 : 0);
@@ -181,15 +181,15 @@ TEST_F(RunPreparationTest, IndexPlacementProbe) {
 }
 
 TEST_F(RunPreparationTest, EveryPressBuildsAFreshCommandListAndLogName) {
-    fx.frm.StringComandos = {"old;"};
+    fx.state.commandList = {"old;"};
     press();
     EXPECT_EQ(fx.commandsSeenByRunner, (QStringList{"X;", "Y;"}));
-    const QString firstLog = fx.frm.sPvNomeLog;
+    const QString firstLog = fx.state.logFileName;
     fx.clock = fx.clock.addMSecs(1);
     fx.script = {};
     const RunAttempt second = press();
     EXPECT_TRUE(fx.commandsSeenByRunner.isEmpty());  // an empty script still reaches the runner
     EXPECT_EQ(fx.runs, 2);
-    EXPECT_NE(fx.frm.sPvNomeLog, firstLog);
-    EXPECT_EQ(second.run.logPath, fx.frm.sPvNomeLog);
+    EXPECT_NE(fx.state.logFileName, firstLog);
+    EXPECT_EQ(second.run.logPath, fx.state.logFileName);
 }

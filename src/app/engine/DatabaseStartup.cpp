@@ -9,47 +9,40 @@ namespace qv::app {
 
 namespace {
 
-void copySettings(Principal& frm, const db::ConnectionSettings& settings) {
-    frm.session.kind = settings.kind;
-    frm.BaseDados = settings.database;
-    frm.sPvUsuarioOracle = settings.oracleUser;
-    frm.UsuarioPadraoFirebird = settings.defaultFirebirdUser;
-    frm.SenhadoBanco = settings.password;
+void takeSettings(ApplicationState& state, const db::ConnectionSettings& settings) {
+    state.settings = settings;
+    state.session.kind = settings.kind;
 }
 
 }  // namespace
 
-void readSettingsInto(Principal& frm, const QString& startFolder) {
+void readSettingsInto(ApplicationState& state, const QString& startFolder) {
     try {
-        copySettings(frm, db::readSettings(startFolder, frm.iPvIdioma));
+        takeSettings(state, db::readSettings(startFolder, static_cast<int>(state.language)));
     } catch (const db::SettingsError& e) {
-        copySettings(frm, e.settingsSoFar());
+        takeSettings(state, e.settingsSoFar());
         throw;
     }
 }
 
-db::ConnectionSettings settingsOf(const Principal& frm) {
-    db::ConnectionSettings settings;
-    settings.kind = frm.session.kind;
-    settings.database = frm.BaseDados;
-    settings.oracleUser = frm.sPvUsuarioOracle;
-    settings.defaultFirebirdUser = frm.UsuarioPadraoFirebird;
-    settings.password = frm.SenhadoBanco;
+db::ConnectionSettings settingsOf(const ApplicationState& state) {
+    db::ConnectionSettings settings = state.settings;
+    settings.kind = state.session.kind;
     return settings;
 }
 
-bool connectAndReadVersion(Principal& frm) {
-    const db::ConnectionOutcome outcome = db::connectDatabase(frm.session, settingsOf(frm));
+bool connectAndReadVersion(ApplicationState& state) {
+    const db::ConnectionOutcome outcome = db::connectDatabase(state.session, settingsOf(state));
     if (outcome.failure) {
-        frm.ui().showError(db::connectionFailureText(frm.sPvMsgErroBD, *outcome.failure,
-                                                     databaseTexts(frm.iPvIdioma)));
+        state.ui().showError(
+            db::connectionFailureText(state.texts.connectionFailed, *outcome.failure,
+                                      databaseTexts(static_cast<int>(state.language))));
         return false;
     }
-    const db::VersionProbe probe = db::probeVersion(
-        frm.session, {{frm.VersaoBancoAtual, frm.sPvReleaseAtual}, frm.dPvVersaoOracle});
-    frm.VersaoBancoAtual = probe.database.version;
-    frm.sPvReleaseAtual = probe.database.release;
-    frm.dPvVersaoOracle = probe.oracleVersion;
+    const db::VersionProbe probe =
+        db::probeVersion(state.session, {state.version, state.oracleVersion});
+    state.version = probe.database;
+    state.oracleVersion = probe.oracleVersion;
     return true;
 }
 

@@ -1,22 +1,22 @@
 #pragma once
-// The database layer's start-up steps on the window's fields, which the code not yet given
-// the layer's values still reads.
+// The database layer's start-up steps on the application state.
 
 #include <QString>
 
-#include "app/state/Principal.h"
+#include "app/engine/ApplicationState.h"
 #include "db/ConnectionSettings.h"
 
 namespace qv::app {
 
-// Reads conexao.dat and senhabd.dat of `startFolder` into the window's fields.
-void readSettingsInto(Principal& frm, const QString& startFolder);
+// Reads conexao.dat and senhabd.dat of `startFolder` into the state's settings and session kind;
+// what the files said before a SettingsError is kept.
+void readSettingsInto(ApplicationState& state, const QString& startFolder);
 
-// The connection settings that the window's fields hold.
-db::ConnectionSettings settingsOf(const Principal& frm);
+// The settings a connection is made with: the state's, for the session's kind.
+db::ConnectionSettings settingsOf(const ApplicationState& state);
 
-// Connects the window's session and reads the database's version into the window's fields.
+// Connects the state's session and reads the database's version into the state.
 // False, once the user has seen the failure, when every attempt failed.
-bool connectAndReadVersion(Principal& frm);
+bool connectAndReadVersion(ApplicationState& state);
 
 }  // namespace qv::app

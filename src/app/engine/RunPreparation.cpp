@@ -25,41 +25,41 @@ void closeQuietly(db::DataSet& ds) {
 
 // Asks `question` when the database stands exactly at `version`. A failing query or dialog
 // is passed over in silence; only an answer other than Yes stops the run.
-bool confirmaVersao(Principal& frm, const QString& version, const QString& question) {
+bool confirmVersion(ApplicationState& state, const QString& version, const QString& question) {
     std::optional<Answer> answer;
     try {
-        frm.SQL.close();
-        frm.SQL.setCommandText(kVersionQuery);
-        frm.SQL.open();
-        if (frm.SQL.fieldByName(QStringLiteral("VERSAO")).asString() == version)
-            answer = frm.ui().confirm(question, DefaultButton::Yes);
+        state.session.statement.close();
+        state.session.statement.setCommandText(kVersionQuery);
+        state.session.statement.open();
+        if (state.session.statement.fieldByName(QStringLiteral("VERSAO")).asString() == version)
+            answer = state.ui().confirm(question, DefaultButton::Yes);
     } catch (const std::exception&) {
     }
-    closeQuietly(frm.SQL);
+    closeQuietly(state.session.statement);
     return !answer || *answer == Answer::Yes;
 }
 
-void sondaIndices(Principal& frm) {
-    const IndexProbe probe = indexProbeFor(frm.session.kind);
+void probeIndexSpace(ApplicationState& state) {
+    const IndexProbe probe = indexProbeFor(state.session.kind);
     if (probe.commandText.isEmpty()) return;
     try {
-        frm.SQL.close();
-        frm.SQL.setCommandText(probe.commandText);
-        frm.SQL.open();
-        frm.bPvBrovikIndices = !frm.SQL.eof();
+        state.session.statement.close();
+        state.session.statement.setCommandText(probe.commandText);
+        state.session.statement.open();
+        state.indexSpace = !state.session.statement.eof();
     } catch (const std::exception& e) {
-        frm.bPvBrovikIndices = false;
-        frm.ui().showError(probe.failureText + QLatin1Char('\n') + userMessage(e));
+        state.indexSpace = false;
+        state.ui().showError(probe.failureText + QLatin1Char('\n') + userMessage(e));
     }
 }
 
 }  // namespace
 
-QString nomeLog(const QDateTime& when) {
+QString logFileNameAt(const QDateTime& when) {
     return logFileName(when);
 }
 
-QString confirmacaoVersao212() {
+QString versionConfirmation212() {
     return QStringList{
         QStringLiteral("Assista ao tutorial <Novo Processo de Serviços Periódicos>, "
                        "disponibilizado com o pacote desta versão."),
@@ -74,7 +74,7 @@ QString confirmacaoVersao212() {
         .join(kCrLf);
 }
 
-QString confirmacaoVersao301U02() {
+QString versionConfirmation301U02() {
     return QStringList{
         QStringLiteral("Após a execução do script, deve ser executado o programa Skadmirel.exe."),
         QStringLiteral(" Esse processo poderá demorar alguns minutos. "),
@@ -98,33 +98,31 @@ IndexProbe indexProbeFor(DatabaseKind kind) {
     return {};
 }
 
-RunOptions runOptionsFrom(const Principal& frm) {
+RunOptions runOptionsFrom(const ApplicationState& state) {
     RunOptions options;
-    options.language = static_cast<Language>(frm.iPvIdioma);
+    options.language = state.language;
     options.texts = texts::userTexts(options.language);
-    options.databaseName = frm.BaseDados;
-    options.logFileName = frm.sPvNomeLog;
-    options.databaseVersion = frm.VersaoBancoAtual;
-    options.oracleVersion = frm.dPvVersaoOracle;
-    options.indexSpace = frm.bPvBrovikIndices;
-    options.reportToleratedFailures = frm.bPvTiraTry;
-    options.automatic = frm.ModoAutomatico;
+    options.databaseName = state.settings.database;
+    options.logFileName = state.logFileName;
+    options.databaseVersion = state.version.version;
+    options.oracleVersion = state.oracleVersion;
+    options.indexSpace = state.indexSpace;
+    options.reportToleratedFailures = state.reportToleratedFailures;
+    options.automatic = state.automatic;
     return options;
 }
 
-RunAttempt btnExecutarClick(Principal& frm, const Services& services) {
-    frm.sPvNomeLog = nomeLog(services.now());
-    if (!services.connect(frm)) return RunAttempt::stopped(PreparationStop::NotConnected);
-    if (!confirmaVersao(frm, QStringLiteral("2.12"), confirmacaoVersao212()))
+RunAttempt prepareAndRun(ApplicationState& state, const Services& services) {
+    state.logFileName = logFileNameAt(services.now());
+    if (!services.connect(state)) return RunAttempt::stopped(PreparationStop::NotConnected);
+    if (!confirmVersion(state, QStringLiteral("2.12"), versionConfirmation212()))
         return RunAttempt::stopped(PreparationStop::Declined);
-    if (!confirmaVersao(frm, QStringLiteral("3.01U02"), confirmacaoVersao301U02()))
+    if (!confirmVersion(state, QStringLiteral("3.01U02"), versionConfirmation301U02()))
         return RunAttempt::stopped(PreparationStop::Declined);
-    sondaIndices(frm);
-    frm.StringComandos = services.commandList();
-    // Until the window state holds the kind as a DatabaseKind of its own.
-    frm.session.kind = static_cast<DatabaseKind>(frm.BancoDados);
+    probeIndexSpace(state);
+    state.commandList = services.commandList();
     return RunAttempt::ran(
-        services.runScript(frm.session, frm.StringComandos, runOptionsFrom(frm), frm.ui()));
+        services.runScript(state.session, state.commandList, runOptionsFrom(state), state.ui()));
 }
 
 }  // namespace qv::app

@@ -6,18 +6,18 @@
 #include <QDateTime>
 #include <QString>
 
+#include "app/engine/ApplicationState.h"
 #include "app/engine/Services.h"
-#include "app/state/Principal.h"
 #include "core/DatabaseKind.h"
 
 namespace qv::app {
 
 // "LogExecucao_" + yyyymmddHHnnsszzz + ".txt".
-QString nomeLog(const QDateTime& when);
+QString logFileNameAt(const QDateTime& when);
 
 // The confirmation texts, lines joined by CR LF.
-QString confirmacaoVersao212();
-QString confirmacaoVersao301U02();
+QString versionConfirmation212();
+QString versionConfirmation301U02();
 
 // The probe's query and its failure text for Oracle and SQL Server; empty for the others.
 struct IndexProbe {
@@ -26,10 +26,10 @@ struct IndexProbe {
 };
 IndexProbe indexProbeFor(DatabaseKind kind);
 
-// The runner's options from the window state.
-RunOptions runOptionsFrom(const Principal& frm);
+// The runner's options from the application state.
+RunOptions runOptionsFrom(const ApplicationState& state);
 
 // Every step, in order, ending with the hand-over to the runner.
-RunAttempt btnExecutarClick(Principal& frm, const Services& services);
+RunAttempt prepareAndRun(ApplicationState& state, const Services& services);
 
 }  // namespace qv::app

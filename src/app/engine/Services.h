@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/state/Principal.h"
+#include "app/engine/ApplicationState.h"
 #include "runner/Runner.h"
 
 namespace qv::app {
@@ -35,9 +35,9 @@ struct RunAttempt {
 
 struct Services {
     // Reads conexao.dat and senhabd.dat of the start folder.
-    std::function<void(Principal&, const QString& startFolder)> readSettings;
+    std::function<void(ApplicationState&, const QString& startFolder)> readSettings;
     // Connects and reads the version; false once the user has seen the failure.
-    std::function<bool(Principal&)> connect;
+    std::function<bool(ApplicationState&)> connect;
     // The command list of a run.
     std::function<QStringList()> commandList;
     // Runs the command list on the session; an error that ends the run is reported, not thrown.

@@ -56,7 +56,7 @@ TFrmPrincipal::TFrmPrincipal(std::shared_ptr<db::BackendFactory> factory, app::S
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      frm_(std::move(factory), *this),
+      state_(std::move(factory), *this),
       services_(std::move(services)),
       params_(std::move(params)) {
     createComponents();
@@ -150,7 +150,7 @@ void TFrmPrincipal::centreOnScreen() {
 }
 
 void TFrmPrincipal::FormCreate() {
-    app::FormCreate(frm_, captions_, qv::Idioma);
+    app::applyLanguage(state_, captions_, qv::Idioma);
     applyCaptions();
 }
 
@@ -171,7 +171,7 @@ void TFrmPrincipal::showEvent(QShowEvent* event) {
 
 void TFrmPrincipal::FormShow() {
     try {
-        app::FormShow(frm_, params_, *this, services_);
+        app::startUpFromCommandLine(state_, params_, *this, services_);
     } catch (const std::exception& e) {
         showException(e);
     }
@@ -189,7 +189,7 @@ void TFrmPrincipal::btnExecutarClick() {
     running_ = true;
     setButtonsEnabled(false);
     try {
-        lastRun_ = app::btnExecutarClick(frm_, services_);
+        lastRun_ = app::prepareAndRun(state_, services_);
         if (lastRun_.ranTo(RunOutcome::Error)) showError(lastRun_.run.error);
     } catch (const std::exception& e) {
         lastRun_ = app::RunAttempt::failed(userMessage(e));
@@ -198,7 +198,7 @@ void TFrmPrincipal::btnExecutarClick() {
     running_ = false;
     // In automatic mode the buttons stay disabled: the window closes, or after an error stays
     // open for the user to read it and close the window.
-    setButtonsEnabled(!frm_.ModoAutomatico);
+    setButtonsEnabled(!state_.automatic);
     if (closeRequested_) close();
 }
 

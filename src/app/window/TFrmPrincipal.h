@@ -13,10 +13,10 @@
 #include <exception>
 #include <memory>
 
-#include "app/engine/FormCreate.h"
-#include "app/engine/FormShow.h"
+#include "app/engine/ApplicationState.h"
+#include "app/engine/InterfaceLanguage.h"
 #include "app/engine/Services.h"
-#include "app/state/Principal.h"
+#include "app/engine/StartUp.h"
 #include "core/UserInterface.h"
 
 namespace qv::window {
@@ -39,7 +39,7 @@ class TFrmPrincipal : public QWidget, public UserInterface, public app::StartupV
                   QStringList params, QWidget* parent = nullptr);
     ~TFrmPrincipal() override;
 
-    Principal& state() { return frm_; }
+    app::ApplicationState& state() { return state_; }
     bool running() const { return running_; }
     const app::RunAttempt& lastRun() const { return lastRun_; }
 
@@ -96,7 +96,7 @@ class TFrmPrincipal : public QWidget, public UserInterface, public app::StartupV
     // The standard error box for an error that leaves an event handler.
     void showException(const std::exception& e);
 
-    Principal frm_;
+    app::ApplicationState state_;
     app::Services services_;
     QStringList params_;
     app::Captions captions_;

@@ -10,10 +10,10 @@
 #include <exception>
 #include <utility>
 
-#include "app/engine/FormCreate.h"
-#include "app/engine/FormShow.h"
+#include "app/engine/InterfaceLanguage.h"
 #include "app/engine/RunPreparation.h"
 #include "app/engine/Services.h"
+#include "app/engine/StartUp.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/TerminalUi.h"
@@ -208,17 +208,17 @@ struct NoWindow : app::StartupView {
 // does; a run that leaves failures in its log keeps the log for the user.
 bool runBaseline(const QDir& dir) {
     TerminalUi ui(Answer::No);
-    Principal frm(db::qtBackendFactory(), ui);
+    app::ApplicationState state(db::qtBackendFactory(), ui);
     app::Captions captions;
-    app::FormCreate(frm, captions, qv::Idioma);
+    app::applyLanguage(state, captions, qv::Idioma);
     app::Services services = app::defaultServices();
     services.commandList = [] { return linhasScriptBase(); };
     app::StartSwitches switches;
     switches.startFolder = dir.absolutePath() + QLatin1Char('/');
     switches.modeText = QStringLiteral("AUTO");
     NoWindow view;
-    if (!app::startUp(frm, switches, view, services)) return false;
-    const app::RunAttempt attempt = app::btnExecutarClick(frm, services);
+    if (!app::startUp(state, switches, view, services)) return false;
+    const app::RunAttempt attempt = app::prepareAndRun(state, services);
     const RunResult& run = attempt.run;
     if (attempt.ranTo(RunOutcome::Completed)) {
         if (!run.logPath.isEmpty()) QFile::remove(run.logPath);

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/engine/FormCreate.h"
-#include "app/engine/FormShow.h"
+#include "app/engine/InterfaceLanguage.h"
 #include "app/engine/RunPreparation.h"
 #include "app/engine/Services.h"
+#include "app/engine/StartUp.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
@@ -139,11 +139,11 @@ void noteMissingSettings(const QString& startFolder) {
 }
 
 // Told when the run is about to start, for the system it is connected to; the run goes on.
-void warnAboutGuids(const Principal& frm, const QStringList& lines) {
+void warnAboutGuids(const app::ApplicationState& state, const QStringList& lines) {
     PreparationContext ctx;
-    ctx.kind = static_cast<DatabaseKind>(frm.BancoDados);
-    ctx.oracleVersion = frm.dPvVersaoOracle;
-    ctx.reportToleratedFailures = frm.bPvTiraTry;
+    ctx.kind = state.session.kind;
+    ctx.oracleVersion = state.oracleVersion;
+    ctx.reportToleratedFailures = state.reportToleratedFailures;
     for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
         std::fprintf(stderr, "quorvane-cli run: warning: %s\n",
                      guidWarningText(warning).toLocal8Bit().constData());
@@ -151,15 +151,15 @@ void warnAboutGuids(const Principal& frm, const QStringList& lines) {
 
 int runUpdate(const Options& options, const QStringList& scriptLines) {
     TerminalUi ui(options.yes ? Answer::Yes : Answer::No);
-    Principal frm(db::qtBackendFactory(), ui);
+    app::ApplicationState state(db::qtBackendFactory(), ui);
     app::Captions captions;
-    app::FormCreate(frm, captions, qv::Idioma);
+    app::applyLanguage(state, captions, qv::Idioma);
 
     app::Services services = app::defaultServices();
     if (!options.script.isEmpty()) services.commandList = [scriptLines] { return scriptLines; };
-    services.commandList = [&frm, scriptOf = services.commandList] {
+    services.commandList = [&state, scriptOf = services.commandList] {
         const QStringList lines = scriptOf();
-        warnAboutGuids(frm, lines);
+        warnAboutGuids(state, lines);
         return lines;
     };
 
@@ -173,8 +173,8 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
         NoWindow view;
         // The start-up has shown a failed connection already; trying again would
         // repeat it.
-        if (!app::startUp(frm, switches, view, services)) return kNoConnectionOrError;
-        attempt = app::btnExecutarClick(frm, services);
+        if (!app::startUp(state, switches, view, services)) return kNoConnectionOrError;
+        attempt = app::prepareAndRun(state, services);
     } catch (const std::exception& e) {
         ui.showError(userMessage(e));
         return kNoConnectionOrError;

@@ -9,7 +9,7 @@
 
 #include "app/EngineFixture.h"
 #include "app/engine/DatabaseStartup.h"
-#include "app/engine/FormCreate.h"
+#include "app/engine/InterfaceLanguage.h"
 #include "app/window/Glyphs.h"
 #include "app/window/LogViewer.h"
 #include "app/window/TFrmPrincipal.h"
@@ -56,9 +56,9 @@ struct WindowTest : ::testing::Test {
 
     app::Services services(TestWindow*& w) {
         app::Services s = fx.services();
-        s.connect = [this](Principal& f) {
-            f.BaseDados = "/srv/demo/demo.fdb";
-            f.VersaoBancoAtual = "5.17";
+        s.connect = [this](app::ApplicationState& f) {
+            f.settings.database = "/srv/demo/demo.fdb";
+            f.version.version = "5.17";
             ++fx.connectCalls;
             return true;
         };
@@ -126,7 +126,7 @@ TEST_F(WindowTest, LayoutAsDesigned) {
     EXPECT_EQ(nextTabStop(win.btnExecutar), win.btnFechar);
 
     app::Captions want;
-    app::FormCreate(fx.frm, want, qv::Idioma);
+    app::applyLanguage(fx.state, want, qv::Idioma);
     EXPECT_EQ(win.windowTitle(), want.window);
     EXPECT_EQ(win.labDescr->text(), want.labDescr);
     EXPECT_EQ(win.btnExecutar->text(), want.btnExecutar);
@@ -197,8 +197,8 @@ TEST_F(WindowTest, AutomaticModeRunsOnceWithButtonsDisabledAndCloses) {
     ASSERT_TRUE(waitFor([&] { return !win.isVisible(); }));
     EXPECT_EQ(fx.runs, 1);
     EXPECT_FALSE(buttonsEnabledDuringRun);
-    EXPECT_TRUE(fx.frm.StringComandos.isEmpty());  // the window's own state ran, not the fixture's
-    EXPECT_TRUE(win.state().ModoAutomatico);
+    EXPECT_TRUE(fx.state.commandList.isEmpty());  // the window's own state ran, not the fixture's
+    EXPECT_TRUE(win.state().automatic);
     EXPECT_TRUE(win.messages.isEmpty() && win.errors.isEmpty());
 }
 
@@ -271,7 +271,7 @@ TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
         };
         if (when == When::DialogAtStartUp) {
             // The real error box, dismissed by the interruption.
-            s.connect = [](Principal& f) {
+            s.connect = [](app::ApplicationState& f) {
                 f.ui().showError("Erro tentando conectar com o Banco de Dados");
                 return false;
             };
@@ -298,8 +298,8 @@ TEST_F(WindowTest, ConfirmationNoLeavesTheWindowReady) {
     TestWindow* w = nullptr;
     fx.versionIs("2.12");
     app::Services s = services(w);
-    s.connect = [](Principal& f) {
-        f.SQLConnection.open();
+    s.connect = [](app::ApplicationState& f) {
+        f.session.connection.open();
         return true;
     };
     TestWindow declining(fx.factory, s, {});

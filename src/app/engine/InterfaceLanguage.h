@@ -1,9 +1,9 @@
 #pragma once
-// Creation of the main window: defaults and the interface texts of the build's language.
+// The interface language: the connection settings' defaults and the texts of the build's language.
 
 #include <QString>
 
-#include "app/state/Principal.h"
+#include "app/engine/ApplicationState.h"
 
 namespace qv::app {
 
@@ -21,6 +21,6 @@ struct Captions {
 // Sets the connection settings' defaults and every message field and caption from the text
 // catalogue; a language other than 1 or 2 leaves the messages empty and the captions as the
 // layout has them.
-void FormCreate(Principal& frm, Captions& captions, int idioma);
+void applyLanguage(ApplicationState& state, Captions& captions, int idioma);
 
 }  // namespace qv::app

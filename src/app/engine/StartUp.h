@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/engine/ApplicationState.h"
 #include "app/engine/CommandLine.h"
 #include "app/engine/Services.h"
-#include "app/state/Principal.h"
 
 namespace qv::app {
 
@@ -26,11 +26,11 @@ inline constexpr auto kSettingsFileName = u"conexao.dat";
 
 // The sequence after the command line has been read; true when the connection was made.
 // An exception ends it at the step that raised it.
-bool startUp(Principal& frm, const StartSwitches& switches, StartupView& view,
+bool startUp(ApplicationState& state, const StartSwitches& switches, StartupView& view,
              const Services& services);
 
 // Reads the command line, then the sequence above.
-bool FormShow(Principal& frm, const QStringList& params, StartupView& view,
-              const Services& services);
+bool startUpFromCommandLine(ApplicationState& state, const QStringList& params, StartupView& view,
+                            const Services& services);
 
 }  // namespace qv::app
