@@ -131,7 +131,7 @@ void BM_PrepareAndTranslate(benchmark::State& state) {
 
 // The script this build carries.
 void BM_EmbeddedScript(benchmark::State& state) {
-    static const QStringList lines = qv::montaStringComandos();
+    static const QStringList lines = qv::embeddedScriptLines();
     timePasses(state, lines);
 }
 

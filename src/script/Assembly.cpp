@@ -24,7 +24,7 @@ QStringList trechosDoScript() {
 // Setting the list's whole text to its old whole text plus the trimmed slot gives the old
 // entries followed by the slot's own entries, because the old whole text always ends with a
 // line break and no entry holds a break or a NUL; so each slot is cut once, on its own.
-QStringList montaStringComandos(const QStringList& trechos) {
+QStringList embeddedScriptLines(const QStringList& trechos) {
     QStringList comandos;
     for (const QString& trecho : trechos) {
         const QString texto = trim(trecho);
@@ -34,15 +34,15 @@ QStringList montaStringComandos(const QStringList& trechos) {
     return comandos;
 }
 
-QStringList montaStringComandos() {
-    return montaStringComandos(trechosDoScript());
+QStringList embeddedScriptLines() {
+    return embeddedScriptLines(trechosDoScript());
 }
 
 QStringList linhasScriptBase() {
     QStringList trechos;
     for (int i = 0; i < ScriptBase::QuantidadeTrechos; ++i)
         trechos.append(QString::fromUtf16(ScriptBase::Trechos[i]));
-    return montaStringComandos(trechos);
+    return embeddedScriptLines(trechos);
 }
 
 }  // namespace qv

@@ -47,8 +47,8 @@ QStringList trechosDoScript();
 
 // The command list of a run: each slot trimmed, blank slots skipped, each piece starting on
 // a new entry.
-QStringList montaStringComandos();
-QStringList montaStringComandos(const QStringList& trechos);
+QStringList embeddedScriptLines();
+QStringList embeddedScriptLines(const QStringList& trechos);
 
 // The lines of the baseline script, ready for the runner like the command list.
 QStringList linhasScriptBase();

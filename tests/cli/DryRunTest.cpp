@@ -215,7 +215,7 @@ TEST_F(DryRun, WarnsOnStandardErrorOfGuidsTheLedgerCannotRecord) {
 }
 
 TEST_F(DryRun, EmbeddedScriptIsTheDefaultAndTranslatesOnEveryKind) {
-    const QByteArray embedded = qv::montaStringComandos().join('\n').toUtf8();
+    const QByteArray embedded = qv::embeddedScriptLines().join('\n').toUtf8();
     for (const char* kind : {"interbase", "oracle", "db2", "sqlserver"}) {
         const Result byDefault = runWith({"--dbms", kind});
         EXPECT_EQ(byDefault.exitCode, 0) << kind << byDefault.err.toStdString();

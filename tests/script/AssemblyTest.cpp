@@ -30,8 +30,8 @@ class AssemblyTest : public ::testing::TestWithParam<AssemblyCase> {};
 
 TEST_P(AssemblyTest, GivesTheEntriesOfEachTrimmedSlotInOrder) {
     const auto& c = GetParam();
-    EXPECT_EQ(qv::montaStringComandos(c.slotTexts), c.expected);
-    EXPECT_EQ(qv::montaStringComandos(c.slotTexts), assembleByWholeText(c.slotTexts));
+    EXPECT_EQ(qv::embeddedScriptLines(c.slotTexts), c.expected);
+    EXPECT_EQ(qv::embeddedScriptLines(c.slotTexts), assembleByWholeText(c.slotTexts));
 }
 
 INSTANTIATE_TEST_SUITE_P(

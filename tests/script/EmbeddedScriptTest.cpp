@@ -9,7 +9,7 @@
 namespace {
 
 const QStringList& comandos() {
-    static const QStringList list = qv::montaStringComandos();
+    static const QStringList list = qv::embeddedScriptLines();
     return list;
 }
 

@@ -100,7 +100,7 @@ TEST(SlotCutter, LiteralSpellsEveryCodeUnitBack) {
 
 // The same script cut into one slot or into many gives the same command list.
 TEST(SlotCutter, OneSlotOrManyGiveTheSameCommandList) {
-    const QStringList embedded = qv::montaStringComandos();
+    const QStringList embedded = qv::embeddedScriptLines();
     const QString script = embedded.join("\r\n") + "\r\n";
     const auto whole = cutIntoPieces(script, CutOptions{1 << 30, 1 << 30, 99});
     ASSERT_TRUE(whole.ok());
@@ -109,10 +109,10 @@ TEST(SlotCutter, OneSlotOrManyGiveTheSameCommandList) {
         const auto many = cutIntoPieces(script, CutOptions{lines, 1 << 30, 99});
         ASSERT_TRUE(many.ok()) << many.error.toStdString();
         EXPECT_GT(many.pieces.size(), 1);
-        EXPECT_EQ(qv::montaStringComandos(many.pieces), qv::montaStringComandos(whole.pieces))
+        EXPECT_EQ(qv::embeddedScriptLines(many.pieces), qv::embeddedScriptLines(whole.pieces))
             << lines;
     }
-    EXPECT_EQ(qv::montaStringComandos(whole.pieces), embedded);
+    EXPECT_EQ(qv::embeddedScriptLines(whole.pieces), embedded);
 }
 
 }  // namespace

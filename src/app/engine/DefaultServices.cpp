@@ -12,7 +12,7 @@ Services defaultServices() {
     Services s;
     s.readSettings = readSettingsInto;
     s.connect = connectAndReadVersion;
-    s.commandList = [] { return montaStringComandos(); };
+    s.commandList = [] { return embeddedScriptLines(); };
     s.runScript = [](db::DatabaseSession& session, const QStringList& lines,
                      const RunOptions& options, UserInterface& ui) {
         return qv::runScript(session, lines, options, RunEnvironment::system(), ui);

@@ -2,8 +2,8 @@
 
 #include "app/engine/Services.h"
 #include "app/window/Glyphs.h"
+#include "app/window/MainWindow.h"
 #include "app/window/SignalNotifier.h"
-#include "app/window/TFrmPrincipal.h"
 #include "core/InterruptionSignals.h"
 #include "db/QtBackend.h"
 #include "db/firebird/ClientSignals.h"
@@ -14,10 +14,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(qv::window::applicationIcon());
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    qv::window::TFrmPrincipal FrmPrincipal(qv::db::qtBackendFactory(), qv::app::defaultServices(),
-                                           QApplication::arguments().mid(1));
-    const qv::window::SignalNotifier onSignal([&] { FrmPrincipal.closeAfterInterruption(); });
-    FrmPrincipal.show();
+    qv::window::MainWindow mainWindow(qv::db::qtBackendFactory(), qv::app::defaultServices(),
+                                      QApplication::arguments().mid(1));
+    const qv::window::SignalNotifier onSignal([&] { mainWindow.closeAfterInterruption(); });
+    mainWindow.show();
     const int status = QApplication::exec();
     return qv::caughtSignal() ? qv::exitStatusForSignal(qv::caughtSignal()) : status;
 }

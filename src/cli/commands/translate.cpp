@@ -180,7 +180,7 @@ int runTranslate(const QStringList& args) {
         std::fprintf(stderr, "%s", kUsage);
         return kUsageError;
     }
-    if (options->file.isEmpty()) return dryRun(*options, montaStringComandos());
+    if (options->file.isEmpty()) return dryRun(*options, embeddedScriptLines());
     const ScriptFile script = readScriptFile(options->file);
     if (script.problem != ScriptFile::Problem::None) {
         printError(script.message);

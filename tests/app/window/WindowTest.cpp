@@ -12,7 +12,7 @@
 #include "app/engine/InterfaceLanguage.h"
 #include "app/window/Glyphs.h"
 #include "app/window/LogViewer.h"
-#include "app/window/TFrmPrincipal.h"
+#include "app/window/MainWindow.h"
 #include "common/QtPrinters.h"
 #include "script/Idioma.h"
 
@@ -35,9 +35,9 @@ QApplication& application() {
 }
 
 // The window with its dialogs answered from a queue instead of shown.
-class TestWindow : public TFrmPrincipal, public test::DialogLog {
+class TestWindow : public MainWindow, public test::DialogLog {
   public:
-    using TFrmPrincipal::TFrmPrincipal;
+    using MainWindow::MainWindow;
     void showMessage(const QString& t) override { messages << t; }
     void showError(const QString& t) override { errors << t; }
     Answer confirm(const QString& t, DefaultButton) override { return ask(t); }
@@ -251,7 +251,7 @@ TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
          {When::Idle, When::DuringRun, When::BeforeAutomaticRun, When::DialogAtStartUp}) {
         SCOPED_TRACE(static_cast<int>(when));
         fx.runs = 0;
-        TFrmPrincipal* w = nullptr;
+        MainWindow* w = nullptr;
         bool openDuringRun = false, dialogShown = false;
         app::Services s = fx.services();
         auto run = s.runScript;
@@ -276,9 +276,8 @@ TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
                 return false;
             };
         }
-        TFrmPrincipal win(
-            fx.factory, s,
-            when == When::BeforeAutomaticRun ? QStringList{"/EXE=AUTO"} : QStringList{});
+        MainWindow win(fx.factory, s,
+                       when == When::BeforeAutomaticRun ? QStringList{"/EXE=AUTO"} : QStringList{});
         w = &win;
         if (when == When::DialogAtStartUp)
             QTimer::singleShot(0, &win, [&] { win.closeAfterInterruption(); });

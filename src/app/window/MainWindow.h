@@ -32,12 +32,12 @@ inline constexpr int kLayoutOuterHeight = 313;
 // rounded up to an even number of pixels so that both sides get the same.
 QRect widenedAboutCentre(const QRect& designed, int width);
 
-class TFrmPrincipal : public QWidget, public UserInterface, public app::StartupView {
+class MainWindow : public QWidget, public UserInterface, public app::StartupView {
   public:
     // `params`: the command line without the program's name.
-    TFrmPrincipal(std::shared_ptr<db::BackendFactory> factory, app::Services services,
-                  QStringList params, QWidget* parent = nullptr);
-    ~TFrmPrincipal() override;
+    MainWindow(std::shared_ptr<db::BackendFactory> factory, app::Services services,
+               QStringList params, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     app::ApplicationState& state() { return state_; }
     bool running() const { return running_; }

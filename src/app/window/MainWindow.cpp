@@ -1,4 +1,4 @@
-#include "app/window/TFrmPrincipal.h"
+#include "app/window/MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,8 +51,8 @@ QRect widenedAboutCentre(const QRect& designed, int width) {
     return designed.adjusted(-eachSide, 0, eachSide, 0);
 }
 
-TFrmPrincipal::TFrmPrincipal(std::shared_ptr<db::BackendFactory> factory, app::Services services,
-                             QStringList params, QWidget* parent)
+MainWindow::MainWindow(std::shared_ptr<db::BackendFactory> factory, app::Services services,
+                       QStringList params, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
@@ -63,11 +63,11 @@ TFrmPrincipal::TFrmPrincipal(std::shared_ptr<db::BackendFactory> factory, app::S
     FormCreate();
 }
 
-TFrmPrincipal::~TFrmPrincipal() {
+MainWindow::~MainWindow() {
     if (busy_) QApplication::restoreOverrideCursor();
 }
 
-void TFrmPrincipal::createComponents() {
+void MainWindow::createComponents() {
     setObjectName(QStringLiteral("FrmPrincipal"));
     setFont(windowFont());
     setAutoFillBackground(true);
@@ -108,12 +108,12 @@ void TFrmPrincipal::createComponents() {
 }
 
 // A substitute font may be wider than the layout's: the label then grows about its centre.
-void TFrmPrincipal::centreActivityLine() {
+void MainWindow::centreActivityLine() {
     const int textWidth = QFontMetrics(labDescr->font()).horizontalAdvance(labDescr->text());
     labDescr->setGeometry(widenedAboutCentre(kActivityLine, textWidth + 2));
 }
 
-QLabel* TFrmPrincipal::makeLabel(const QString& name, const QRect& geometry, bool bold) {
+QLabel* MainWindow::makeLabel(const QString& name, const QRect& geometry, bool bold) {
     auto* label = new QLabel(this);
     label->setObjectName(name);
     label->setGeometry(geometry);
@@ -121,8 +121,8 @@ QLabel* TFrmPrincipal::makeLabel(const QString& name, const QRect& geometry, boo
     return label;
 }
 
-QPushButton* TFrmPrincipal::makeButton(const QString& name, const QRect& geometry,
-                                       const QPixmap& glyphs) {
+QPushButton* MainWindow::makeButton(const QString& name, const QRect& geometry,
+                                    const QPixmap& glyphs) {
     auto* button = new QPushButton(this);
     button->setObjectName(name);
     button->setGeometry(geometry);
@@ -131,7 +131,7 @@ QPushButton* TFrmPrincipal::makeButton(const QString& name, const QRect& geometr
     return button;
 }
 
-void TFrmPrincipal::applyCaptions() {
+void MainWindow::applyCaptions() {
     setWindowTitle(captions_.window);
     labDescr->setText(captions_.labDescr);
     centreActivityLine();
@@ -141,7 +141,7 @@ void TFrmPrincipal::applyCaptions() {
     btnFechar->setText(captions_.btnFechar);
 }
 
-void TFrmPrincipal::centreOnScreen() {
+void MainWindow::centreOnScreen() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s) return;
     QRect r = frameGeometry();
@@ -149,12 +149,12 @@ void TFrmPrincipal::centreOnScreen() {
     move(r.topLeft());
 }
 
-void TFrmPrincipal::FormCreate() {
+void MainWindow::FormCreate() {
     app::applyLanguage(state_, captions_, qv::Idioma);
     applyCaptions();
 }
 
-void TFrmPrincipal::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
     shown_ = true;
@@ -169,7 +169,7 @@ void TFrmPrincipal::showEvent(QShowEvent* event) {
     }
 }
 
-void TFrmPrincipal::FormShow() {
+void MainWindow::FormShow() {
     try {
         app::startUpFromCommandLine(state_, params_, *this, services_);
     } catch (const std::exception& e) {
@@ -177,14 +177,14 @@ void TFrmPrincipal::FormShow() {
     }
 }
 
-void TFrmPrincipal::tmrExecutaAutomaticoTimer() {
+void MainWindow::tmrExecutaAutomaticoTimer() {
     setButtonsEnabled(false);
     tmrExecutaAutomatico->stop();
     btnExecutarClick();
     if (!lastRun_.ranTo(RunOutcome::Error)) close();
 }
 
-void TFrmPrincipal::btnExecutarClick() {
+void MainWindow::btnExecutarClick() {
     if (running_) return;
     running_ = true;
     setButtonsEnabled(false);
@@ -202,25 +202,25 @@ void TFrmPrincipal::btnExecutarClick() {
     if (closeRequested_) close();
 }
 
-void TFrmPrincipal::closeAfterInterruption() {
+void MainWindow::closeAfterInterruption() {
     closeRequested_ = true;
     tmrExecutaAutomatico->stop();
     dismissDialogs();
     if (!running_ && !startingUp_) close();
 }
 
-void TFrmPrincipal::dismissDialogs() {
+void MainWindow::dismissDialogs() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(w);
         if (dialog && dialog->isVisible()) dialog->reject();
     }
 }
 
-void TFrmPrincipal::btnFecharClick() {
+void MainWindow::btnFecharClick() {
     close();
 }
 
-void TFrmPrincipal::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // The runner yields to the event loop between statements; it must not lose its window.
     if (running_) {
         event->ignore();
@@ -229,29 +229,29 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TFrmPrincipal::setButtonsEnabled(bool enabled) {
+void MainWindow::setButtonsEnabled(bool enabled) {
     btnExecutar->setEnabled(enabled);
     btnFechar->setEnabled(enabled);
 }
 
-void TFrmPrincipal::showException(const std::exception& e) {
+void MainWindow::showException(const std::exception& e) {
     showError(userMessage(e));
 }
 
 // Once asked to close, the window asks and tells nothing more: nobody would wait for the answer.
-void TFrmPrincipal::showMessage(const QString& text) {
+void MainWindow::showMessage(const QString& text) {
     if (closeRequested_) return;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
     box.exec();
 }
 
-void TFrmPrincipal::showError(const QString& text) {
+void MainWindow::showError(const QString& text) {
     if (closeRequested_) return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvane"), text, QMessageBox::Ok, this);
     box.exec();
 }
 
-Answer TFrmPrincipal::confirm(const QString& text, DefaultButton defaultButton) {
+Answer MainWindow::confirm(const QString& text, DefaultButton defaultButton) {
     if (closeRequested_) return Answer::No;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"), text,
                     QMessageBox::NoButton, this);
@@ -263,7 +263,7 @@ Answer TFrmPrincipal::confirm(const QString& text, DefaultButton defaultButton) 
     return box.clickedButton() == yes ? Answer::Yes : Answer::No;
 }
 
-void TFrmPrincipal::setBusyCursor(bool busy) {
+void MainWindow::setBusyCursor(bool busy) {
     if (busy == busy_) return;
     busy_ = busy;
     if (busy)
@@ -272,37 +272,37 @@ void TFrmPrincipal::setBusyCursor(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
-void TFrmPrincipal::processEvents() {
+void MainWindow::processEvents() {
     QCoreApplication::processEvents();
 }
 
-void TFrmPrincipal::setProgress(int percent) {
+void MainWindow::setProgress(int percent) {
     progress_ = percent;
     pbProgressao->setValue(qBound(pbProgressao->minimum(), percent, pbProgressao->maximum()));
 }
 
-void TFrmPrincipal::showStatement(const QString& statement) {
+void MainWindow::showStatement(const QString& statement) {
     mmoComando->setPlainText(statement);
 }
 
-void TFrmPrincipal::clearStatement() {
+void MainWindow::clearStatement() {
     mmoComando->clear();
 }
 
-bool TFrmPrincipal::openTextFile(const QString& path) {
+bool MainWindow::openTextFile(const QString& path) {
     return openLog(path);
 }
 
-void TFrmPrincipal::resetProgress() {
+void MainWindow::resetProgress() {
     pbProgressao->setMaximum(100);
     setProgress(0);
 }
 
-void TFrmPrincipal::forceOuterSize(int width, int height) {
+void MainWindow::forceOuterSize(int width, int height) {
     setFixedSize(width - kFrameWidth, height - kFrameHeight);
 }
 
-void TFrmPrincipal::showDatabase(const QString& banco, const QString& versao) {
+void MainWindow::showDatabase(const QString& banco, const QString& versao) {
     const QFontMetrics fm(lblBanco->font());
     const int wanted = fm.horizontalAdvance(banco) + 1;
     lblBanco->resize(qBound(47, wanted, kBancoMaxWidth), lblBanco->height());
@@ -311,7 +311,7 @@ void TFrmPrincipal::showDatabase(const QString& banco, const QString& versao) {
     lblVersao->setText(versao);
 }
 
-void TFrmPrincipal::armAutomaticTimer() {
+void MainWindow::armAutomaticTimer() {
     tmrExecutaAutomatico->start();
 }
 
