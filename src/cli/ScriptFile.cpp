@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "core/CodePage.h"
 #include "core/Text.h"
 
 namespace qv::cli {
@@ -25,25 +26,9 @@ int lineOfByte(const QByteArray& bytes, qsizetype offset) {
     return line;
 }
 
-// Whether zero bytes on one side of the code units look like UTF-16 text: a script in a Latin
-// alphabet has one in nearly every unit, and next to none on the other side.
-bool looksLikeUtf16(qsizetype zerosOnThisSide, qsizetype zerosOnTheOther, qsizetype units) {
-    return zerosOnThisSide >= 2 && zerosOnThisSide * 2 >= units &&
-           zerosOnTheOther * 4 <= zerosOnThisSide;
-}
-
-// "little-endian" or "big-endian" when the bytes are UTF-16 text, with or without its byte
-// order mark; empty otherwise.
-QString utf16ByteOrder(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE")) return QStringLiteral("little-endian");
-    if (bytes.startsWith("\xFE\xFF")) return QStringLiteral("big-endian");
-    qsizetype zerosAtEven = 0, zerosAtOdd = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        if (bytes.at(i) == '\0') ++(i % 2 ? zerosAtOdd : zerosAtEven);
-    const qsizetype units = bytes.size() / 2;
-    if (looksLikeUtf16(zerosAtOdd, zerosAtEven, units)) return QStringLiteral("little-endian");
-    if (looksLikeUtf16(zerosAtEven, zerosAtOdd, units)) return QStringLiteral("big-endian");
-    return {};
+QString byteOrderName(Utf16ByteOrder order) {
+    return order == Utf16ByteOrder::LittleEndian ? QStringLiteral("little-endian")
+                                                 : QStringLiteral("big-endian");
 }
 
 // Where the first byte sequence that is not UTF-8 begins, as a line. A line break never
@@ -80,10 +65,10 @@ ScriptFile readScriptFile(const QString& path) {
         return unreadable;
     }
     const QByteArray bytes = file.readAll();
-    if (const QString order = utf16ByteOrder(bytes); !order.isEmpty())
+    if (const Utf16ByteOrder order = utf16ByteOrder(bytes); order != Utf16ByteOrder::None)
         return refused(QStringLiteral("%1 is UTF-16 text (%2), as Windows Notepad saves "
                                       "\"Unicode\"; save the script as UTF-8")
-                           .arg(name, order));
+                           .arg(name, byteOrderName(order)));
     if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
         return refused(QStringLiteral("%1: line %2 holds a NUL byte; a script is text, and "
                                       "everything after it would be left out")

@@ -35,6 +35,13 @@ constexpr char16_t kWindows1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Whether zero bytes on one side of the code units look like UTF-16 text: text in a Latin
+// alphabet has one in nearly every unit, and next to none on the other side.
+bool looksLikeUtf16(qsizetype zerosOnThisSide, qsizetype zerosOnTheOther, qsizetype units) {
+    return zerosOnThisSide >= 2 && zerosOnThisSide * 2 >= units &&
+           zerosOnTheOther * 4 <= zerosOnThisSide;
+}
+
 }  // namespace
 
 QByteArray converterNameFor(const QByteArray& codeset) {
@@ -74,6 +81,18 @@ QByteArray toCodePage(const QString& text) {
     }
     QStringEncoder encode(QStringEncoder::System);
     return encode(text);
+}
+
+Utf16ByteOrder utf16ByteOrder(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE")) return Utf16ByteOrder::LittleEndian;
+    if (bytes.startsWith("\xFE\xFF")) return Utf16ByteOrder::BigEndian;
+    qsizetype zerosAtEven = 0, zerosAtOdd = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes.at(i) == '\0') ++(i % 2 ? zerosAtOdd : zerosAtEven);
+    const qsizetype units = bytes.size() / 2;
+    if (looksLikeUtf16(zerosAtOdd, zerosAtEven, units)) return Utf16ByteOrder::LittleEndian;
+    if (looksLikeUtf16(zerosAtEven, zerosAtOdd, units)) return Utf16ByteOrder::BigEndian;
+    return Utf16ByteOrder::None;
 }
 
 }  // namespace qv

@@ -16,6 +16,11 @@ QByteArray toCodePage(const QString& text);
 QString fromCodePageOrWindows1252(const QByteArray& bytes);
 QString fromWindows1252(const QByteArray& bytes);
 
+// Whether bytes are UTF-16 text, with or without its byte order mark, and in which order; what
+// Windows Notepad saves as "Unicode" reaches us as settings files and scripts.
+enum class Utf16ByteOrder { None, LittleEndian, BigEndian };
+Utf16ByteOrder utf16ByteOrder(const QByteArray& bytes);
+
 // The converter name for a locale's character set; empty where UTF-8 applies.
 QByteArray converterNameFor(const QByteArray& codeset);
 

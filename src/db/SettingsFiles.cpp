@@ -65,14 +65,9 @@ QStringList settingsLines(const QByteArray& bytes) {
     return splitListText(fromCodePageOrWindows1252(bytes));
 }
 
-bool looksLikeUtf16(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return true;
-    return bytes.size() >= 2 && (bytes.at(0) == 0) != (bytes.at(1) == 0);
-}
-
 // Why the bytes are no settings text, or empty when they may be one.
 QString undecodableReason(const QByteArray& bytes, const DatabaseTexts& texts) {
-    if (looksLikeUtf16(bytes)) return texts.settingsFileIsUtf16;
+    if (utf16ByteOrder(bytes) != Utf16ByteOrder::None) return texts.settingsFileIsUtf16;
     if (bytes.contains('\0')) return texts.settingsFileHasNulBytes;
     return {};
 }

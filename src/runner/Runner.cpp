@@ -77,12 +77,6 @@ void advanceProgress(RunState& run) {
     run.ui.processEvents();
 }
 
-// Where a statement's text begins, past the blank lines assembled with it.
-int firstTextLine(const QStringList& lines, int first, int last) {
-    while (first < last && trim(lines.at(first)).isEmpty()) ++first;
-    return first;
-}
-
 // One statement from currentLine on; false when a directive stops the run.
 bool processStatement(RunState& run) {
     run.session.statement.close();
@@ -93,7 +87,7 @@ bool processStatement(RunState& run) {
 
     const PreparedStatement st =
         prepareStatement(run.lines, run.currentLine, preparationContext(run));
-    run.statementStart = firstTextLine(run.lines, st.firstLine, st.lastLine);
+    run.statementStart = st.textLine;
     run.currentLine = st.lastLine;
     if (!actOnDirectives(run, st.directives)) return false;
 
