@@ -43,6 +43,8 @@ struct EngineFixture {
             if (connects) f.session.connection.open();
             return connects;
         };
+        // Every run takes the lock unhindered unless a test says otherwise.
+        s.lockDatabase = [](app::ApplicationState&) { return db::RunLockOutcome{}; };
         s.commandList = [this] { return script; };
         s.runScript = [this](db::DatabaseSession&, const QStringList& lines,
                              const RunOptions& options, UserInterface&) {

@@ -24,6 +24,7 @@ class ApplicationState {
     UserInterface& ui() { return *ui_; }
     void setUi(UserInterface& ui) { ui_ = &ui; }
 
+    std::shared_ptr<db::BackendFactory> backends;  // for the sessions a run opens besides
     // The session's kind is the one every step uses; `settings.kind` is what the files said.
     db::DatabaseSession session;
     db::ConnectionSettings settings;

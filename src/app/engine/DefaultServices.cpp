@@ -1,6 +1,7 @@
 #include <QDateTime>
 
 #include "app/engine/DatabaseStartup.h"
+#include "app/engine/RunLockStep.h"
 #include "app/engine/Services.h"
 #include "runner/RunEnvironment.h"
 #include "runner/Runner.h"
@@ -12,6 +13,7 @@ Services defaultServices() {
     Services s;
     s.readSettings = readSettingsInto;
     s.connect = connectAndReadVersion;
+    s.lockDatabase = lockDatabase;
     s.commandList = [] { return embeddedScriptLines(); };
     s.runScript = [](db::DatabaseSession& session, const QStringList& lines,
                      const RunOptions& options, UserInterface& ui) {

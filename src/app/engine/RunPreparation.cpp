@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/engine/RunLockStep.h"
 #include "core/Error.h"
 #include "core/texts/UserTexts.h"
 #include "db/sql/Backend.h"
@@ -115,6 +116,14 @@ RunOptions runOptionsFrom(const ApplicationState& state) {
 RunAttempt prepareAndRun(ApplicationState& state, const Services& services) {
     state.logFileName = logFileNameAt(services.now());
     if (!services.connect(state)) return RunAttempt::stopped(PreparationStop::NotConnected);
+    // Held until this function returns, however the run ends; asked before any question, so
+    // that nobody answers for a run that cannot start.
+    const db::RunLockOutcome lock = services.lockDatabase(state);
+    if (lock.heldBy) {
+        state.ui().showError(lockHeldText(state, *lock.heldBy));
+        return RunAttempt::stopped(PreparationStop::LockHeld);
+    }
+    if (!lock.problem.isEmpty()) state.ui().showMessage(lockUnavailableText(state, lock.problem));
     if (!confirmVersion(state, QStringLiteral("2.12"), versionConfirmation212()))
         return RunAttempt::stopped(PreparationStop::Declined);
     if (!confirmVersion(state, QStringLiteral("3.01U02"), versionConfirmation301U02()))

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/engine/ApplicationState.h"
+#include "db/RunLock.h"
 #include "runner/Runner.h"
 
 namespace qv::app {
@@ -17,6 +18,7 @@ namespace qv::app {
 enum class PreparationStop {
     NotConnected,  // the connection failed; its dialog has been shown
     Declined,      // a version confirmation was not answered Yes
+    LockHeld,      // another run holds the database's run lock; the error has been shown
 };
 
 // How a press of the run button ended: stopped by its preparation, or run by the runner.
@@ -38,6 +40,10 @@ struct Services {
     std::function<void(ApplicationState&, const QString& startFolder)> readSettings;
     // Connects and reads the version; false once the user has seen the failure.
     std::function<bool(ApplicationState&)> connect;
+    // Takes the database's run lock for the state's connected session; held until the outcome
+    // is destroyed. An outcome without a lock, a holder or a problem runs unlocked in silence
+    // (a database nobody else knows of yet).
+    std::function<db::RunLockOutcome(ApplicationState&)> lockDatabase;
     // The command list of a run.
     std::function<QStringList()> commandList;
     // Runs the command list on the session; an error that ends the run is reported, not thrown.

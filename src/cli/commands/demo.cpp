@@ -213,6 +213,8 @@ bool runBaseline(const QDir& dir) {
     app::applyLanguage(state, captions, qv::Idioma);
     app::Services services = app::defaultServices();
     services.commandList = [] { return linhasScriptBase(); };
+    // A database made a moment ago, which nobody else knows of, and without its ledger yet.
+    services.lockDatabase = [](app::ApplicationState&) { return db::RunLockOutcome{}; };
     app::StartSwitches switches;
     switches.startFolder = dir.absolutePath() + QLatin1Char('/');
     switches.modeText = QStringLiteral("AUTO");

@@ -28,6 +28,7 @@ enum ExitCode {
     kCompletedWithFailures = 1,
     kStoppedEarly = 2,
     kNoConnectionOrError = 3,
+    kLockHeld = 4,
     kUsage = 64,
     kInterrupted = 130,
 };
@@ -61,6 +62,8 @@ const char* const kUsageText =
     "  2  the run stopped early: version mismatch, expired script, a "
     "confirmation answered No\n"
     "  3  no connection, or the run ended with an error\n"
+    "  4  another run is updating the database: it is named on standard error and "
+    "nothing ran\n"
     "  64 wrong arguments or an unreadable script file\n"
     "  130 interrupted (SIGINT, SIGTERM, SIGHUP): the run stopped after the statement "
     "under way";
@@ -112,6 +115,7 @@ struct NoWindow : app::StartupView {
 
 int exitCodeFor(const app::RunAttempt& attempt) {
     if (attempt.stoppedBy(app::PreparationStop::Declined)) return kStoppedEarly;
+    if (attempt.stoppedBy(app::PreparationStop::LockHeld)) return kLockHeld;
     if (attempt.stop) return kNoConnectionOrError;
     switch (attempt.run.outcome) {
         case RunOutcome::Completed:

@@ -34,6 +34,15 @@ const UserTexts& portugueseTexts() {
         .runInterrupted = QStringLiteral("Execução interrompida pelo usuário."),
         .missingTerminator =
             QStringLiteral("O comando que começa na linha %1 não tem o ';' final."),
+        .runLockHeld = QStringLiteral(
+            "O Banco de Dados já está sendo atualizado por outra execução:\n%1, processo %2 (%3), "
+            "desde %4.\nEsta execução não foi iniciada."),
+        .runLockHeldUnnamed = QStringLiteral(
+            "O Banco de Dados já está sendo atualizado por outra execução.\nEsta execução não foi "
+            "iniciada."),
+        .runLockUnavailable = QStringLiteral(
+            "Não foi possível reservar o Banco de Dados para esta execução:\n%1\nA execução "
+            "continua sem a reserva: não inicie outra execução neste banco até que esta termine."),
 
         .connectionFailed = QStringLiteral("Erro tentando conectar com o Banco de Dados"),
     };

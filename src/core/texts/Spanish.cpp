@@ -34,6 +34,16 @@ const UserTexts& spanishTexts() {
         .runInterrupted = QStringLiteral("Ejecución interrumpida por el usuario."),
         .missingTerminator =
             QStringLiteral("El comando que empieza en la línea %1 no tiene el ';' final."),
+        .runLockHeld = QStringLiteral(
+            "El Banco de Datos ya está siendo actualizado por otra ejecución:\n%1, proceso %2 "
+            "(%3), desde %4.\nEsta ejecución no se inició."),
+        .runLockHeldUnnamed = QStringLiteral(
+            "El Banco de Datos ya está siendo actualizado por otra ejecución.\nEsta ejecución no "
+            "se inició."),
+        .runLockUnavailable = QStringLiteral(
+            "No fue posible reservar el Banco de Datos para esta ejecución:\n%1\nLa ejecución "
+            "continúa sin la reserva: no inicie otra ejecución en este banco hasta que esta "
+            "termine."),
 
         .connectionFailed = QStringLiteral("Error al intentar conectar con el Banco de Datos"),
     };

@@ -78,4 +78,16 @@ QString missingTerminatorMessage(const UserTexts& texts, int line) {
     return texts.missingTerminator.arg(line);
 }
 
+QString runLockHeldMessage(const UserTexts& texts, const QString& host, qint64 processId,
+                           const QString& program, const QDateTime& since) {
+    if (host.isEmpty()) return texts.runLockHeldUnnamed;
+    return texts.runLockHeld.arg(
+        host, QString::number(processId), program,
+        since.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+}
+
+QString runLockUnavailableMessage(const UserTexts& texts, const QString& problem) {
+    return texts.runLockUnavailable.arg(problem);
+}
+
 }  // namespace qv::texts

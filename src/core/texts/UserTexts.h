@@ -3,6 +3,7 @@
 // Spanish.cpp). A language without texts of its own leaves the window's messages empty and keeps
 // the runner's fall-backs, as the program always has.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,11 @@ struct UserTexts {
     QString runInterrupted;
     QString missingTerminator;  // %1: the statement's first line
 
+    // One run at a time per database (runLockHeldMessage, runLockUnavailableMessage).
+    QString runLockHeld;  // %1 host, %2 process id, %3 program, %4 since when
+    QString runLockHeldUnnamed;
+    QString runLockUnavailable;  // %1: why, as the server said it
+
     // ---- Database layer ----------------------------------------------------------------------
     // Connection set-up, settings files and version probe; the database layer's restructuring
     // moves its texts here.
@@ -62,6 +68,10 @@ QString notAnIntegerMessage(const UserTexts& texts, const QString& value, int li
 QString notADateMessage(const UserTexts& texts, const QString& value, int line);
 QString limitRolledBackLine(const UserTexts& texts, qint64 limit);
 QString missingTerminatorMessage(const UserTexts& texts, int line);
+// `since` in the workstation's local time; a holder without a host is unnamed.
+QString runLockHeldMessage(const UserTexts& texts, const QString& host, qint64 processId,
+                           const QString& program, const QDateTime& since);
+QString runLockUnavailableMessage(const UserTexts& texts, const QString& problem);
 
 // The limit lines of the run log are Portuguese in every interface language.
 QString limitExceededLine(qint64 limit, qint64 affected);

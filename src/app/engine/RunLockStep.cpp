@@ -1,0 +1,35 @@
+#include "app/engine/RunLockStep.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QThread>
+
+namespace qv::app {
+
+db::LockHolder thisRun(const QDateTime& since) {
+    db::LockHolder me;
+    me.host = QSysInfo::machineHostName();
+    me.processId = QCoreApplication::applicationPid();
+    me.program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (me.program.isEmpty()) me.program = QCoreApplication::applicationName();
+    me.since = since;
+    return me;
+}
+
+db::RunLockOutcome lockDatabase(ApplicationState& state) {
+    return db::lockDatabaseForRun(state.session, state.backends,
+                                  thisRun(QDateTime::currentDateTime()), db::LockPatience{},
+                                  [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); });
+}
+
+QString lockHeldText(const ApplicationState& state, const db::LockHolder& holder) {
+    return texts::runLockHeldMessage(state.texts, holder.host, holder.processId, holder.program,
+                                     holder.since);
+}
+
+QString lockUnavailableText(const ApplicationState& state, const QString& problem) {
+    return texts::runLockUnavailableMessage(state.texts, problem);
+}
+
+}  // namespace qv::app
