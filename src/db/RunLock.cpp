@@ -84,8 +84,31 @@ bool isReservedGuid(const QString& guid) {
     return guid.contains(QLatin1Char('}'));
 }
 
-RunLock::RunLock(std::unique_ptr<DatabaseSession> session, LockHolder holder)
-    : session_(std::move(session)), holder_(std::move(holder)) {}
+RunLockLost::RunLockLost(LockHolder holder)
+    : DbError(QStringLiteral("the run lock went to ") + holder.host), holder_(std::move(holder)) {}
+
+RunLock::RunLock(std::unique_ptr<DatabaseSession> session, LockHolder holder, LockPatience patience,
+                 std::function<void(int)> pause)
+    : session_(std::move(session)),
+      holder_(std::move(holder)),
+      patience_(patience),
+      pause_(std::move(pause)) {}
+
+void RunLock::stepAside() {
+    runlock::letGo(*session_);
+}
+
+void RunLock::stepBack(DatabaseSession& runSession) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const runlock::Try attempt = runlock::tryLock(*session_, runSession, holder_);
+        if (attempt.taken) return;
+        if (attempt.holder && *attempt.holder != holder_) throw RunLockLost(*attempt.holder);
+        if (clock.elapsed() >= patience_.totalMs) return;
+        pause_(patience_.pauseMs);
+    }
+}
 
 // Closing the session ends the lock with it; an open transaction is rolled back.
 RunLock::~RunLock() {
@@ -107,7 +130,7 @@ RunLockOutcome lockDatabaseForRun(DatabaseSession& runSession,
         for (;;) {
             const runlock::Try attempt = runlock::tryLock(*session, runSession, me);
             if (attempt.taken) {
-                outcome.lock = std::make_unique<RunLock>(std::move(session), me);
+                outcome.lock = std::make_unique<RunLock>(std::move(session), me, patience, pause);
                 return outcome;
             }
             if (clock.elapsed() >= patience.totalMs) {

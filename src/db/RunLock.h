@@ -51,10 +51,21 @@ struct LockPatience {
     int pauseMs = 150;
 };
 
+// The lock went to another run while this one had let go of it (RunLock::stepBack).
+class RunLockLost : public DbError {
+  public:
+    explicit RunLockLost(LockHolder holder);
+    const LockHolder& holder() const { return holder_; }
+
+  private:
+    LockHolder holder_;
+};
+
 // A lock taken: held until destroyed, which closes its session.
 class RunLock {
   public:
-    RunLock(std::unique_ptr<DatabaseSession> session, LockHolder holder);
+    RunLock(std::unique_ptr<DatabaseSession> session, LockHolder holder, LockPatience patience,
+            std::function<void(int)> pause);
     ~RunLock();
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
@@ -62,9 +73,19 @@ class RunLock {
     const LockHolder& holder() const { return holder_; }
     DatabaseSession& session() { return *session_; }
 
+    // Around a statement of the run that names the ledger. A row lock lets go before it, so
+    // that the statement never waits on its own run; after it the lock is taken back and the
+    // holder row written again (the statement may have deleted it). Throws RunLockLost when
+    // another run has taken the lock meanwhile; a row that stays locked by a transaction of
+    // this run's own is left as it is.
+    void stepAside();
+    void stepBack(DatabaseSession& runSession);
+
   private:
     std::unique_ptr<DatabaseSession> session_;
     LockHolder holder_;
+    LockPatience patience_;
+    std::function<void(int)> pause_;
 };
 
 struct RunLockOutcome {

@@ -9,8 +9,7 @@ namespace {
 const QString kResource = QStringLiteral("Quorvane GER_SQL_EXECUTADO");
 
 QString whereGuid(const QString& guid) {
-    return QStringLiteral(" FROM GER_SQL_EXECUTADO WHERE GUID_SQL = '") + guid +
-           QLatin1Char('\'');
+    return QStringLiteral(" FROM GER_SQL_EXECUTADO WHERE GUID_SQL = '") + guid + QLatin1Char('\'');
 }
 
 // DB2 readers that pass a locked row would wait on it without "uncommitted read".
@@ -64,6 +63,7 @@ bool isLockConflict(DatabaseKind kind, const QString& message) {
                      QStringLiteral("40001"), QStringLiteral("57033")};
             break;
         case DatabaseKind::SqlServer:
+            signs = {QStringLiteral("Lock request time out")};
             break;
     }
     for (const QString& sign : signs)
@@ -135,13 +135,13 @@ Try tryFirebird(DatabaseSession& lock, const LockHolder& me) {
 Try trySqlServer(DatabaseSession& lock, const LockHolder& me) {
     const ResultSet r = run(
         lock, QStringLiteral("SET NOCOUNT ON; DECLARE @r int; EXEC @r = sp_getapplock @Resource = "
-                             "N'") + kResource +
+                             "N'") +
+                  kResource +
                   QStringLiteral("', @LockMode = 'Exclusive', @LockOwner = 'Session', "
                                  "@LockTimeout = 0; SELECT @r AS RESULTADO"));
     const int granted = firstValue(r).toInt();
     if (granted == -1) return {false, readHolderRow(lock)};
-    if (granted < 0)
-        throw DbError(QStringLiteral("sp_getapplock returned %1").arg(granted));
+    if (granted < 0) throw DbError(QStringLiteral("sp_getapplock returned %1").arg(granted));
     ensureRow(lock, kHolderRowGuid);
     writeHolderRow(lock, me);
     return {true, {}};
@@ -190,8 +190,9 @@ Try tryRowLock(DatabaseSession& lock, DatabaseSession& runSession, const LockHol
 
 void setDb2LockWait(DatabaseSession& session, bool wait) {
     if (session.kind == DatabaseKind::Db2)
-        session.connection.executeDirect(wait ? QStringLiteral("SET CURRENT LOCK TIMEOUT NULL")
-                                              : QStringLiteral("SET CURRENT LOCK TIMEOUT NOT WAIT"));
+        session.connection.executeDirect(wait
+                                             ? QStringLiteral("SET CURRENT LOCK TIMEOUT NULL")
+                                             : QStringLiteral("SET CURRENT LOCK TIMEOUT NOT WAIT"));
 }
 
 // Tries the row and lets go at once; DB2 stops waiting on locks meanwhile.
@@ -214,12 +215,15 @@ std::optional<LockHolder> rowLockHolder(DatabaseSession& session) {
 }  // namespace
 
 std::optional<LockHolder> readHolderRow(DatabaseSession& session) {
-    const ResultSet r = run(
-        session, forReading(session, QStringLiteral("SELECT SQL_EXECUTADO") +
-                                         whereGuid(kHolderRowGuid)));
+    const ResultSet r = run(session, forReading(session, QStringLiteral("SELECT SQL_EXECUTADO") +
+                                                             whereGuid(kHolderRowGuid)));
     for (const QVariantList& row : r.rows)
         if (auto holder = parseLockHolder(row.value(0).toString())) return holder;
     return std::nullopt;
+}
+
+void letGo(DatabaseSession& lock) {
+    if (lock.connection.inTransaction()) rollBackQuietly(lock.connection, Transaction{});
 }
 
 void prepareSession(DatabaseSession& lock, LockHolder& me) {
@@ -228,6 +232,8 @@ void prepareSession(DatabaseSession& lock, LockHolder& me) {
                                                          "RDB$DATABASE")))
                          .toString();
     setDb2LockWait(lock, false);
+    if (lock.kind == DatabaseKind::SqlServer)
+        lock.connection.executeDirect(QStringLiteral("SET LOCK_TIMEOUT 0"));
 }
 
 Try tryLock(DatabaseSession& lock, DatabaseSession& run, const LockHolder& me) {
@@ -250,9 +256,9 @@ std::optional<LockHolder> currentHolder(DatabaseSession& session) {
             return liveClaim(session, holder, {}) ? holder : std::nullopt;
         }
         case DatabaseKind::SqlServer: {
-            const ResultSet r = run(
-                session, QStringLiteral("SELECT APPLOCK_TEST('public', N'") + kResource +
-                             QStringLiteral("', 'Exclusive', 'Session') AS LIVRE"));
+            const ResultSet r =
+                run(session, QStringLiteral("SELECT APPLOCK_TEST('public', N'") + kResource +
+                                 QStringLiteral("', 'Exclusive', 'Session') AS LIVRE"));
             if (firstValue(r).toInt() == 1) return std::nullopt;
             return readHolderRow(session).value_or(LockHolder{});
         }

@@ -23,6 +23,9 @@ void prepareSession(DatabaseSession& lock, LockHolder& me);
 // transaction that keeps the row lock.
 Try tryLock(DatabaseSession& lock, DatabaseSession& run, const LockHolder& me);
 
+// Lets go of a row lock (Oracle, DB2); the other systems keep theirs.
+void letGo(DatabaseSession& lock);
+
 // Who holds the lock, without taking it; empty when nobody does. Throws DbError.
 std::optional<LockHolder> currentHolder(DatabaseSession& session);
 

@@ -56,7 +56,11 @@ void translateAndExecute(RunState& run, const PreparedStatement& prepared) {
     const dialect::TranslationResult translation =
         run.env.translate(prepared.text, target, catalog);
     run.db2Renames += translation.db2Renames;
-    executeStatement(run, planStatement(prepared, translation, session.kind));
+    const StatementPlan plan = planStatement(prepared, translation, session.kind);
+    const bool ledger = contains(upperAscii(plan.sent), QStringLiteral("GER_SQL_EXECUTADO"));
+    if (ledger) run.env.ledgerStatements.before();
+    executeStatement(run, plan);
+    if (ledger) run.env.ledgerStatements.after();
 }
 
 void periodicReconnects(RunState& run) {

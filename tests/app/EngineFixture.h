@@ -47,7 +47,8 @@ struct EngineFixture {
         s.lockDatabase = [](app::ApplicationState&) { return db::RunLockOutcome{}; };
         s.commandList = [this] { return script; };
         s.runScript = [this](db::DatabaseSession&, const QStringList& lines,
-                             const RunOptions& options, UserInterface&) {
+                             const RunOptions& options, const LedgerStatementGuard&,
+                             UserInterface&) {
             ++runs;
             commandsSeenByRunner = lines;
             optionsSeenByRunner = options;

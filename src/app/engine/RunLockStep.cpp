@@ -23,6 +23,20 @@ db::RunLockOutcome lockDatabase(ApplicationState& state) {
                                   [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); });
 }
 
+LedgerStatementGuard ledgerStatementGuard(ApplicationState& state, db::RunLock* lock) {
+    if (!lock) return {};
+    return {[lock] { lock->stepAside(); },
+            [&state, lock] {
+                try {
+                    lock->stepBack(state.session);
+                } catch (const db::RunLockLost& e) {
+                    throw Error(texts::runLockLostMessage(state.texts, e.holder().host,
+                                                          e.holder().processId, e.holder().program,
+                                                          e.holder().since));
+                }
+            }};
+}
+
 QString lockHeldText(const ApplicationState& state, const db::LockHolder& holder) {
     return texts::runLockHeldMessage(state.texts, holder.host, holder.processId, holder.program,
                                      holder.since);

@@ -131,7 +131,8 @@ RunAttempt prepareAndRun(ApplicationState& state, const Services& services) {
     probeIndexSpace(state);
     state.commandList = services.commandList();
     return RunAttempt::ran(
-        services.runScript(state.session, state.commandList, runOptionsFrom(state), state.ui()));
+        services.runScript(state.session, state.commandList, runOptionsFrom(state),
+                           ledgerStatementGuard(state, lock.lock.get()), state.ui()));
 }
 
 }  // namespace qv::app

@@ -47,8 +47,9 @@ struct Services {
     // The command list of a run.
     std::function<QStringList()> commandList;
     // Runs the command list on the session; an error that ends the run is reported, not thrown.
+    // `ledgerStatements` keeps the run lock around the statements that name the ledger.
     std::function<RunResult(db::DatabaseSession&, const QStringList& lines, const RunOptions&,
-                            UserInterface&)>
+                            const LedgerStatementGuard& ledgerStatements, UserInterface&)>
         runScript;
     // The workstation's clock, for the log name.
     std::function<QDateTime()> now;

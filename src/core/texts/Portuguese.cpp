@@ -43,6 +43,9 @@ const UserTexts& portugueseTexts() {
         .runLockUnavailable = QStringLiteral(
             "Não foi possível reservar o Banco de Dados para esta execução:\n%1\nA execução "
             "continua sem a reserva: não inicie outra execução neste banco até que esta termine."),
+        .runLockLost = QStringLiteral(
+            "A reserva do Banco de Dados passou para outra execução:\n%1, processo %2 (%3), desde "
+            "%4.\nEsta execução foi encerrada."),
 
         .connectionFailed = QStringLiteral("Erro tentando conectar com o Banco de Dados"),
     };

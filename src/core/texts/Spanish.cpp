@@ -44,6 +44,9 @@ const UserTexts& spanishTexts() {
             "No fue posible reservar el Banco de Datos para esta ejecución:\n%1\nLa ejecución "
             "continúa sin la reserva: no inicie otra ejecución en este banco hasta que esta "
             "termine."),
+        .runLockLost = QStringLiteral(
+            "La reserva del Banco de Datos pasó a otra ejecución:\n%1, proceso %2 (%3), desde "
+            "%4.\nEsta ejecución fue cerrada."),
 
         .connectionFailed = QStringLiteral("Error al intentar conectar con el Banco de Datos"),
     };

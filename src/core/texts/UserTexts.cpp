@@ -78,12 +78,25 @@ QString missingTerminatorMessage(const UserTexts& texts, int line) {
     return texts.missingTerminator.arg(line);
 }
 
+namespace {
+
+QString holderMessage(const QString& format, const QString& host, qint64 processId,
+                      const QString& program, const QDateTime& since) {
+    return format.arg(host, QString::number(processId), program,
+                      since.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+}
+
+}  // namespace
+
 QString runLockHeldMessage(const UserTexts& texts, const QString& host, qint64 processId,
                            const QString& program, const QDateTime& since) {
     if (host.isEmpty()) return texts.runLockHeldUnnamed;
-    return texts.runLockHeld.arg(
-        host, QString::number(processId), program,
-        since.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    return holderMessage(texts.runLockHeld, host, processId, program, since);
+}
+
+QString runLockLostMessage(const UserTexts& texts, const QString& host, qint64 processId,
+                           const QString& program, const QDateTime& since) {
+    return holderMessage(texts.runLockLost, host, processId, program, since);
 }
 
 QString runLockUnavailableMessage(const UserTexts& texts, const QString& problem) {

@@ -45,6 +45,7 @@ struct UserTexts {
     QString runLockHeld;  // %1 host, %2 process id, %3 program, %4 since when
     QString runLockHeldUnnamed;
     QString runLockUnavailable;  // %1: why, as the server said it
+    QString runLockLost;         // as runLockHeld
 
     // ---- Database layer ----------------------------------------------------------------------
     // Connection set-up, settings files and version probe; the database layer's restructuring
@@ -72,6 +73,8 @@ QString missingTerminatorMessage(const UserTexts& texts, int line);
 QString runLockHeldMessage(const UserTexts& texts, const QString& host, qint64 processId,
                            const QString& program, const QDateTime& since);
 QString runLockUnavailableMessage(const UserTexts& texts, const QString& problem);
+QString runLockLostMessage(const UserTexts& texts, const QString& host, qint64 processId,
+                           const QString& program, const QDateTime& since);
 
 // The limit lines of the run log are Portuguese in every interface language.
 QString limitExceededLine(qint64 limit, qint64 affected);

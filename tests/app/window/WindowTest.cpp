@@ -64,9 +64,10 @@ struct WindowTest : ::testing::Test {
         };
         auto run = s.runScript;
         s.runScript = [this, run, &w](db::DatabaseSession& session, const QStringList& lines,
-                                      const RunOptions& options, UserInterface& ui) {
+                                      const RunOptions& options, const LedgerStatementGuard& guard,
+                                      UserInterface& ui) {
             buttonsEnabledDuringRun = w->btnExecutar->isEnabled() || w->btnFechar->isEnabled();
-            return run(session, lines, options, ui);
+            return run(session, lines, options, guard, ui);
         };
         return s;
     }
@@ -256,8 +257,9 @@ TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
         app::Services s = fx.services();
         auto run = s.runScript;
         s.runScript = [&](db::DatabaseSession& session, const QStringList& lines,
-                          const RunOptions& options, UserInterface& ui) {
-            if (when != When::DuringRun) return run(session, lines, options, ui);
+                          const RunOptions& options, const LedgerStatementGuard& guard,
+                          UserInterface& ui) {
+            if (when != When::DuringRun) return run(session, lines, options, guard, ui);
             w->closeAfterInterruption();
             openDuringRun = w->isVisible();
             // Nobody waits for the end message any more.
@@ -267,7 +269,7 @@ TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
                 if (dialog) dialog->reject();
             });
             ui.showMessage("SQL Finalizado. Veja Arquivo de LOG - " + options.logFileName);
-            return run(session, lines, options, ui);
+            return run(session, lines, options, guard, ui);
         };
         if (when == When::DialogAtStartUp) {
             // The real error box, dismissed by the interruption.
