@@ -1,0 +1,32 @@
+#pragma once
+// A relay on a loopback port that passes every connection on to another port, until it is cut:
+// the test's way of pulling a client's network cable while the client process lives on.
+
+#include <atomic>
+#include <thread>
+
+namespace qv::test {
+
+class TcpRelay {
+  public:
+    // Listens on a free loopback port; `port()` is 0 when that failed.
+    explicit TcpRelay(int targetPort);
+    ~TcpRelay();
+    TcpRelay(const TcpRelay&) = delete;
+    TcpRelay& operator=(const TcpRelay&) = delete;
+
+    int port() const { return port_; }
+    // Closes every connection passing through and stops accepting; waits until done.
+    void cut();
+
+  private:
+    void serve();
+
+    int targetPort_;
+    int port_ = 0;
+    int listening_ = -1;
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+};
+
+}  // namespace qv::test
