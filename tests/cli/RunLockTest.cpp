@@ -137,11 +137,10 @@ qint64 holderPid(const QString& database) {
     return holder ? holder->processId : 0;
 }
 
-// The run holds the lock and waits at its second statement.
+// The run holds the lock and waits at its second statement, the first one recorded.
 bool holdsTheLockMidRun(const Database& db, const CliRun& run) {
     return waitUntil([&] {
-        return holderPid(db.url) == run.pid &&
-               !db.scalar("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'T_UM'").isEmpty();
+        return holderPid(db.url) == run.pid && db.ledger().contains(QStringLiteral("L1 1"));
     });
 }
 

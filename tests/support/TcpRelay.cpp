@@ -48,7 +48,8 @@ TcpRelay::TcpRelay(int targetPort) : targetPort_(targetPort) {
     listening_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
-    if (::bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (listening_ < 0 ||
+        ::bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listening_, 16) != 0 ||
         ::getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
         ::pipe(wake_) != 0)
@@ -58,20 +59,25 @@ TcpRelay::TcpRelay(int targetPort) : targetPort_(targetPort) {
 }
 
 TcpRelay::~TcpRelay() {
-    cut();
+    if (thread_.joinable()) {
+        tell('s');
+        thread_.join();
+    }
     for (int fd : {listening_, wake_[0], wake_[1]})
         if (fd >= 0) ::close(fd);
 }
 
+void TcpRelay::tell(char what) {
+    [[maybe_unused]] const ssize_t n = ::write(wake_[1], &what, 1);
+}
+
 void TcpRelay::cut() {
-    if (!thread_.joinable()) return;
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
-    thread_.join();
+    if (thread_.joinable()) tell('c');
 }
 
 void TcpRelay::serve() {
     std::vector<std::pair<int, int>> links;  // client side, server side
+    bool cut = false;
     for (;;) {
         std::vector<pollfd> watched{{wake_[0], POLLIN, 0}, {listening_, POLLIN, 0}};
         for (const auto& [client, server] : links) {
@@ -79,14 +85,24 @@ void TcpRelay::serve() {
             watched.push_back({server, POLLIN, 0});
         }
         if (::poll(watched.data(), watched.size(), -1) < 0) continue;
-        if (watched[0].revents) break;
+        if (watched[0].revents) {
+            char what = 0;
+            if (::read(wake_[0], &what, 1) != 1 || what == 's') break;
+            cut = true;
+            for (auto& [client, server] : links) {
+                ::close(client);
+                ::close(server);
+            }
+            links.clear();
+            continue;
+        }
         if (watched[1].revents) {
             const int client = ::accept(listening_, nullptr, nullptr);
-            const int server = client >= 0 ? connectTo(targetPort_) : -1;
+            const int server = client >= 0 && !cut ? connectTo(targetPort_) : -1;
             if (server >= 0)
                 links.emplace_back(client, server);
             else if (client >= 0)
-                ::close(client);
+                ::close(client);  // after the cut a new connection ends at once
         }
         for (size_t i = 0; i < links.size(); ++i) {
             const pollfd& client = watched[2 + 2 * i];

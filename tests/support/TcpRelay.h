@@ -16,11 +16,13 @@ class TcpRelay {
     TcpRelay& operator=(const TcpRelay&) = delete;
 
     int port() const { return port_; }
-    // Closes every connection passing through and stops accepting; waits until done.
+    // Closes every connection passing through; a connection made afterwards is closed at
+    // once, as a client without its cable finds.
     void cut();
 
   private:
     void serve();
+    void tell(char what);  // 'c': cut, 's': stop serving
 
     int targetPort_;
     int port_ = 0;
