@@ -10,11 +10,15 @@
 #include "app/EngineFixture.h"
 #include "app/engine/DatabaseStartup.h"
 #include "app/engine/InterfaceLanguage.h"
+#include "app/engine/RunLockStep.h"
 #include "app/window/Glyphs.h"
 #include "app/window/LogViewer.h"
 #include "app/window/MainWindow.h"
 #include "common/QtPrinters.h"
+#include "db/Connect.h"
+#include "db/QtBackend.h"
 #include "script/Idioma.h"
+#include "support/FirebirdFixture.h"
 
 using namespace qv;
 using namespace qv::window;
@@ -334,5 +338,52 @@ TEST_F(WindowTest, ConnectionFailureShowsOneErrorAndRunsNothing) {
     EXPECT_TRUE(win.lastRun().stoppedBy(app::PreparationStop::NotConnected));
     EXPECT_EQ(fx.runs, 0);
     EXPECT_TRUE(win.btnExecutar->isEnabled());
+    win.close();
+}
+
+// Another run holds the database's lock: the error dialog names it and nothing runs; once it
+// has let go, the next press runs.
+TEST_F(WindowTest, ARunLockHeldElsewhereIsNamedInTheErrorDialog) {
+    test::FirebirdDatabase database;
+    database.exec({"CREATE TABLE GER_DBVERSAO (VERSAO VARCHAR(10), RELEASE_BANCO INTEGER)",
+                   "INSERT INTO GER_DBVERSAO VALUES ('5.17', 0)",
+                   "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(36), SQL_EXECUTADO BLOB "
+                   "SUB_TYPE TEXT, DTA_EXECUCAO TIMESTAMP)"});
+    db::ConnectionSettings settings;
+    settings.database = database.path();
+    auto other = std::make_unique<db::DatabaseSession>(db::qtBackendFactory());
+    ASSERT_FALSE(db::connectDatabase(*other, settings).failure);
+    const db::LockHolder holder{
+        "estacao-7", 4242, "quorvane-cli", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), {}};
+    db::RunLockOutcome held =
+        db::lockDatabaseForRun(*other, db::qtBackendFactory(), holder, {}, [](int) {});
+    ASSERT_NE(held.lock, nullptr) << held.problem.toStdString();
+
+    app::Services s = fx.services();
+    s.connect = [&](app::ApplicationState& state) {
+        state.settings.database = database.path();
+        return app::connectAndReadVersion(state);
+    };
+    s.lockDatabase = app::lockDatabase;
+    TestWindow win(db::qtBackendFactory(), s, {});
+    win.show();
+    win.btnExecutar->click();
+    ASSERT_EQ(win.errors.size(), 1);
+    EXPECT_TRUE(
+        win.errors.first().contains("estacao-7, processo 4242 (quorvane-cli), desde "
+                                    "05/03/2024 14:07:09."))
+        << win.errors.first().toStdString();
+    EXPECT_EQ(win.errors.first(),
+              texts::runLockHeldMessage(win.state().texts, holder.host, holder.processId,
+                                        holder.program, holder.since));
+    EXPECT_TRUE(win.lastRun().stoppedBy(app::PreparationStop::LockHeld));
+    EXPECT_EQ(fx.runs, 0);
+    EXPECT_TRUE(win.btnExecutar->isEnabled());
+
+    held.lock.reset();
+    win.btnExecutar->click();
+    EXPECT_EQ(win.errors.size(), 1);
+    EXPECT_EQ(win.messages, QStringList());
+    EXPECT_EQ(fx.runs, 1);
     win.close();
 }
