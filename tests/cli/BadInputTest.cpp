@@ -262,7 +262,9 @@ QString snapshot(const RowFolder& s) {
         for (const auto& row : s.rows("select VERSAO from GER_DBVERSAO"))
             parts << row.first().toString();
     if (parts.contains("GER_SQL_EXECUTADO"))
-        for (const auto& row : s.rows("select GUID_SQL from GER_SQL_EXECUTADO order by 1"))
+        // The run lock's reserved rows (GUID_SQL in braces) are its own bookkeeping.
+        for (const auto& row : s.rows("select GUID_SQL from GER_SQL_EXECUTADO where GUID_SQL "
+                                      "not like '{%' order by 1"))
             parts << "ledger " + row.first().toString();
     return parts.join(',');
 }
