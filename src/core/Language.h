@@ -1,5 +1,5 @@
 #pragma once
-// The interface language, fixed when the program is built (script/Idioma.h). Another value keeps
+// The interface language, fixed when the program is built (core/BuildLanguage.h). Another value keeps
 // the fall-backs of the text catalogue (core/texts/UserTexts.h).
 
 namespace qv {

@@ -51,9 +51,9 @@ TEST(RunPreparationTexts, LogNameCarriesMillisecondsAndConfirmationsUseCrLf) {
 }
 
 TEST_F(RunPreparationTest, TheRunnerGetsTheWindowStateAsItsOptions) {
-    for (int idioma : {1, 2, 3}) {
+    for (int language : {1, 2, 3}) {
         test::EngineFixture f;
-        f.state.language = static_cast<Language>(idioma);
+        f.state.language = static_cast<Language>(language);
         f.state.session.kind = DatabaseKind::Db2;
         f.state.settings.database = "/data/demo.fdb";
         f.state.version.version = "5.17";
@@ -65,7 +65,7 @@ TEST_F(RunPreparationTest, TheRunnerGetsTheWindowStateAsItsOptions) {
         const RunOptions& o = f.optionsSeenByRunner;
         EXPECT_EQ(f.state.logFileName, "LogExecucao_20240305140709042.txt");
         EXPECT_EQ(o.logFileName, f.state.logFileName);
-        EXPECT_EQ(o.language, static_cast<Language>(idioma));
+        EXPECT_EQ(o.language, static_cast<Language>(language));
         EXPECT_EQ(o.texts.errorLabel, texts::userTexts(o.language).errorLabel);
         EXPECT_EQ(o.databaseName, "/data/demo.fdb");
         EXPECT_EQ(o.databaseVersion, "5.17");

@@ -17,7 +17,7 @@
 #include "core/Error.h"
 #include "db/QtBackend.h"
 #include "runner/GuidCheck.h"
-#include "script/Idioma.h"
+#include "core/BuildLanguage.h"
 
 namespace qv::cli {
 
@@ -153,7 +153,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
     TerminalUi ui(options.yes ? Answer::Yes : Answer::No);
     app::ApplicationState state(db::qtBackendFactory(), ui);
     app::Captions captions;
-    app::applyLanguage(state, captions, qv::Idioma);
+    app::applyLanguage(state, captions, qv::kBuildLanguage);
 
     app::Services services = app::defaultServices();
     if (!options.script.isEmpty()) services.commandList = [scriptLines] { return scriptLines; };

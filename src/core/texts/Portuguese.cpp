@@ -36,6 +36,15 @@ const UserTexts& portugueseTexts() {
             QStringLiteral("O comando que começa na linha %1 não tem o ';' final."),
 
         .connectionFailed = QStringLiteral("Erro tentando conectar com o Banco de Dados"),
+        .connectionAttempts = QStringLiteral("Tentativas de conexão:"),
+        .settingsFileIsFolder = QStringLiteral("\"%1\" é uma pasta, não um arquivo."),
+        .settingsFileUnreadable = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2"),
+        .settingsFileUndecodable =
+            QStringLiteral("Não foi possível decodificar o arquivo \"%1\": %2."),
+        .settingsFileIsUtf16 = QStringLiteral("está em UTF-16; salve-o como texto ANSI"),
+        .settingsFileHasNulBytes = QStringLiteral("contém bytes nulos, não é um arquivo de texto"),
+        .settingsFileNamesNoDatabase =
+            QStringLiteral("O arquivo \"%1\" não informa o banco de dados (DATABASE=)."),
     };
     return texts;
 }

@@ -40,10 +40,16 @@ struct UserTexts {
     QString runInterrupted;
     QString missingTerminator;  // %1: the statement's first line
 
-    // ---- Database layer ----------------------------------------------------------------------
-    // Connection set-up, settings files and version probe; the database layer's restructuring
-    // moves its texts here.
-    QString connectionFailed;  // followed by a line feed and the driver's message
+    // The database layer: connection set-up and the settings files. "%1", "%2" are filled with
+    // QString::arg in the order each comment gives.
+    QString connectionFailed;    // followed by a line feed and the driver's message
+    QString connectionAttempts;  // heading of the attempts under a connection failure
+    QString settingsFileIsFolder;     // %1 the file
+    QString settingsFileUnreadable;   // %1 the file, %2 the system's reason
+    QString settingsFileUndecodable;  // %1 the file, %2 why: one of the next two
+    QString settingsFileIsUtf16;
+    QString settingsFileHasNulBytes;
+    QString settingsFileNamesNoDatabase;  // %1 the file
 };
 
 // The texts of `language`; another value than Portuguese or Spanish gives the fall-backs.
