@@ -15,10 +15,10 @@ QStringList fromArrays(std::initializer_list<const char16_t* const*> units, int 
 }  // namespace
 
 QStringList scriptSlots() {
-    return fromArrays(
-        {Script1::slotTexts, Script2::slotTexts, Script3::slotTexts, Script4::slotTexts, Script5::slotTexts,
-         Script6::slotTexts, Script7::slotTexts, Script8::slotTexts, Script9::slotTexts},
-        11);
+    return fromArrays({Script1::slotTexts, Script2::slotTexts, Script3::slotTexts,
+                       Script4::slotTexts, Script5::slotTexts, Script6::slotTexts,
+                       Script7::slotTexts, Script8::slotTexts, Script9::slotTexts},
+                      11);
 }
 
 // Setting the list's whole text to its old whole text plus the trimmed slot gives the old

@@ -5,7 +5,6 @@
 
 #include <QStringList>
 
-
 namespace qv {
 
 namespace Script1 {

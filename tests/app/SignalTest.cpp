@@ -14,9 +14,9 @@
 
 #include "common/ProgramRun.h"
 #include "common/QtPrinters.h"
-#include "db/firebird/CreateDatabase.h"
 #include "core/BuildLanguage.h"
 #include "core/texts/UserTexts.h"
+#include "db/firebird/CreateDatabase.h"
 #include "support/FirebirdFixture.h"
 
 using namespace qv;

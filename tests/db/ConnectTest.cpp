@@ -320,7 +320,8 @@ TEST(ConnectQtDrivers, MissingDriversAreNamedAndThePasswordNeverShows) {
         settings.kind = kind;
         const ConnectionOutcome outcome = connectDatabase(session, settings);
         ASSERT_TRUE(outcome.failure);
-        shown = connectionFailureText(kIntro, *outcome.failure, texts::userTexts(Language::Portuguese));
+        shown =
+            connectionFailureText(kIntro, *outcome.failure, texts::userTexts(Language::Portuguese));
         EXPECT_TRUE(shown.startsWith(kIntro + "\n"));
         EXPECT_TRUE(shown.contains("QODBC")) << shown.toStdString();
         EXPECT_FALSE(shown.contains("Pw-never-shown-42"));

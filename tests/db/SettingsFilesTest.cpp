@@ -221,8 +221,8 @@ TEST_F(SettingsFilesTest, UnreadablePasswordFileKeepsWhatConexaoDatSaid) {
         read();
         ADD_FAILURE() << "no error";
     } catch (const SettingsError& e) {
-        EXPECT_EQ(e.message(),
-                  texts::userTexts(Language::Portuguese).settingsFileIsFolder.arg(dir.filePath("senhabd.dat")));
+        EXPECT_EQ(e.message(), texts::userTexts(Language::Portuguese)
+                                   .settingsFileIsFolder.arg(dir.filePath("senhabd.dat")));
         EXPECT_EQ(e.settingsSoFar().kind, DatabaseKind::Oracle);
         EXPECT_EQ(e.settingsSoFar().database, "ORCL");
         EXPECT_EQ(e.settingsSoFar().password, "vorplitanes");

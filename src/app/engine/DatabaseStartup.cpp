@@ -34,9 +34,8 @@ db::ConnectionSettings settingsOf(const ApplicationState& state) {
 bool connectAndReadVersion(ApplicationState& state) {
     const db::ConnectionOutcome outcome = db::connectDatabase(state.session, settingsOf(state));
     if (outcome.failure) {
-        state.ui().showError(
-            db::connectionFailureText(state.texts.connectionFailed, *outcome.failure,
-                                      texts::userTexts(state.language)));
+        state.ui().showError(db::connectionFailureText(
+            state.texts.connectionFailed, *outcome.failure, texts::userTexts(state.language)));
         return false;
     }
     const db::VersionProbe probe =

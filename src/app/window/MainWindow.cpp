@@ -11,9 +11,10 @@
 #include "app/engine/RunPreparation.h"
 #include "app/window/Glyphs.h"
 #include "app/window/LogViewer.h"
-#include "core/Error.h"
-#include "db/sql/Backend.h"
 #include "core/BuildLanguage.h"
+#include "core/Error.h"
+#include "core/texts/UserTexts.h"
+#include "db/sql/Backend.h"
 
 namespace qv::window {
 
@@ -109,7 +110,8 @@ void MainWindow::createComponents() {
 
 // A substitute font may be wider than the layout's: the label then grows about its centre.
 void MainWindow::centreActivityLine() {
-    const int textWidth = QFontMetrics(descriptionLabel->font()).horizontalAdvance(descriptionLabel->text());
+    const int textWidth =
+        QFontMetrics(descriptionLabel->font()).horizontalAdvance(descriptionLabel->text());
     descriptionLabel->setGeometry(widenedAboutCentre(kActivityLine, textWidth + 2));
 }
 
@@ -253,10 +255,10 @@ void MainWindow::showError(const QString& text) {
 
 Answer MainWindow::confirm(const QString& text, DefaultButton defaultButton) {
     if (closeRequested_) return Answer::No;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"), text,
-                    QMessageBox::NoButton, this);
-    QPushButton* yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    QMessageBox box(QMessageBox::Question, texts::confirmationTitle(), text, QMessageBox::NoButton,
+                    this);
+    QPushButton* yes = box.addButton(texts::yesButton(), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(texts::noButton(), QMessageBox::NoRole);
     box.setDefaultButton(defaultButton == DefaultButton::Yes ? yes : no);
     box.setEscapeButton(no);
     box.exec();

@@ -17,6 +17,7 @@
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/TerminalUi.h"
+#include "core/BuildLanguage.h"
 #include "core/CodePage.h"
 #include "core/Error.h"
 #include "core/UserInterface.h"
@@ -24,7 +25,6 @@
 #include "db/QtBackend.h"
 #include "db/SettingsFiles.h"
 #include "db/firebird/CreateDatabase.h"
-#include "core/BuildLanguage.h"
 #include "script/Scripts.h"
 
 namespace qv::cli {

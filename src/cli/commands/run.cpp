@@ -14,10 +14,10 @@
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
 #include "cli/TerminalUi.h"
+#include "core/BuildLanguage.h"
 #include "core/Error.h"
 #include "db/QtBackend.h"
 #include "runner/GuidCheck.h"
-#include "core/BuildLanguage.h"
 
 namespace qv::cli {
 

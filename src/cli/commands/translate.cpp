@@ -7,12 +7,12 @@
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
+#include "core/BuildLanguage.h"
 #include "core/Error.h"
 #include "dialect/TranslateStatement.h"
 #include "runner/GuidCheck.h"
 #include "runner/Preparation.h"
 #include "runner/StatementPlan.h"
-#include "core/BuildLanguage.h"
 #include "script/Scripts.h"
 
 namespace qv::cli {

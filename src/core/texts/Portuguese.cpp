@@ -63,4 +63,51 @@ QString implicitCommitLine() {
         "rollback da transação, pois o commit foi realizado de forma implícita.");
 }
 
+QString versionConfirmation212() {
+    return QStringList{
+        QStringLiteral("Assista ao tutorial <Novo Processo de Serviços Periódicos>, "
+                       "disponibilizado com o pacote desta versão."),
+        QString(),
+        QStringLiteral("Após a execução do script, acesse o programa <Trelvanor.exe>."),
+        QStringLiteral("O sistema estará bloqueado para uso até que a conversão seja concluída."),
+        QString(),
+        QStringLiteral("TODOS OS CLIENTES DEVEM EXECUTAR ESTE PROCESSO!"),
+        QString(),
+        QStringLiteral("Deseja continuar com a execução do script?"),
+    }
+        .join(QStringLiteral("\r\n"));
+}
+
+QString versionConfirmation301U02() {
+    return QStringList{
+        QStringLiteral("Após a execução do script, deve ser executado o programa Skadmirel.exe."),
+        QStringLiteral(" Esse processo poderá demorar alguns minutos. "),
+        QStringLiteral(" O conversor foi disponibilizado juntamente com o pacote da versão. "),
+        QStringLiteral("O sistema estará bloqueado para uso até que a conversão seja concluída."),
+        QString(),
+        QStringLiteral("Deseja continuar com a execução do script?"),
+    }
+        .join(QStringLiteral("\r\n"));
+}
+
+QString indexProbeFailedOracle() {
+    return QStringLiteral("Erro ao realizar select na view DBA_DATA_FILES.");
+}
+
+QString indexProbeFailedSqlServer() {
+    return QStringLiteral("Erro ao realizar select na tabela database_files.");
+}
+
+QString confirmationTitle() {
+    return QStringLiteral("Confirmação");
+}
+
+QString yesButton() {
+    return QStringLiteral("&Sim");
+}
+
+QString noButton() {
+    return QStringLiteral("&Não");
+}
+
 }  // namespace qv::texts

@@ -23,7 +23,8 @@ UserTexts fallbackTexts() {
     texts.settingsFileUndecodable = QStringLiteral("Cannot decode the file \"%1\": %2.");
     texts.settingsFileIsUtf16 = QStringLiteral("it is UTF-16; save it as ANSI text");
     texts.settingsFileHasNulBytes = QStringLiteral("it holds NUL bytes, it is not a text file");
-    texts.settingsFileNamesNoDatabase = QStringLiteral("The file \"%1\" names no database (DATABASE=).");
+    texts.settingsFileNamesNoDatabase =
+        QStringLiteral("The file \"%1\" names no database (DATABASE=).");
     return texts;
 }
 

@@ -42,8 +42,8 @@ struct UserTexts {
 
     // The database layer: connection set-up and the settings files. "%1", "%2" are filled with
     // QString::arg in the order each comment gives.
-    QString connectionFailed;    // followed by a line feed and the driver's message
-    QString connectionAttempts;  // heading of the attempts under a connection failure
+    QString connectionFailed;         // followed by a line feed and the driver's message
+    QString connectionAttempts;       // heading of the attempts under a connection failure
     QString settingsFileIsFolder;     // %1 the file
     QString settingsFileUnreadable;   // %1 the file, %2 the system's reason
     QString settingsFileUndecodable;  // %1 the file, %2 why: one of the next two
@@ -72,5 +72,15 @@ QString missingTerminatorMessage(const UserTexts& texts, int line);
 // The limit lines of the run log are Portuguese in every interface language.
 QString limitExceededLine(qint64 limit, qint64 affected);
 QString implicitCommitLine();
+
+// Texts shown in Portuguese in every interface language: the confirmations of two versions'
+// conversions, the index-space probe's failures and the confirmation dialog's words.
+QString versionConfirmation212();
+QString versionConfirmation301U02();
+QString indexProbeFailedOracle();
+QString indexProbeFailedSqlServer();
+QString confirmationTitle();
+QString yesButton();
+QString noButton();
 
 }  // namespace qv::texts

@@ -97,9 +97,9 @@ TEST_F(WindowTest, LayoutAsDesigned) {
         QRect geometry;
     };
     const Case cases[] = {
-        {win.databaseLabel, {8, 8, 47, 13}},       {win.versionLabel, {269, 8, 52, 13}},
+        {win.databaseLabel, {8, 8, 47, 13}}, {win.versionLabel, {269, 8, 52, 13}},
         {win.progressBar, {8, 55, 313, 21}}, {win.statementView, {8, 88, 313, 153}},
-        {win.runButton, {59, 249, 92, 25}}, {win.closeButton, {171, 249, 92, 25}},
+        {win.runButton, {59, 249, 92, 25}},  {win.closeButton, {171, 249, 92, 25}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.widget->geometry(), c.geometry) << c.widget->objectName().toStdString();
@@ -113,8 +113,9 @@ TEST_F(WindowTest, LayoutAsDesigned) {
     EXPECT_EQ(shown.height(), 13);
     EXPECT_GE(shown.width(), 136);
     EXPECT_FALSE(win.descriptionLabel->font().bold());
-    EXPECT_LE(QFontMetrics(win.descriptionLabel->font()).horizontalAdvance(win.descriptionLabel->text()),
-              win.descriptionLabel->width());
+    EXPECT_LE(
+        QFontMetrics(win.descriptionLabel->font()).horizontalAdvance(win.descriptionLabel->text()),
+        win.descriptionLabel->width());
     EXPECT_TRUE(win.databaseLabel->font().bold());
     EXPECT_TRUE(win.versionLabel->font().bold());
     EXPECT_TRUE(win.descriptionLabel->alignment() & Qt::AlignHCenter);
