@@ -39,6 +39,7 @@ struct UserTexts {
     QString limitRolledBack;      // %1: the limit
     QString runInterrupted;
     QString missingTerminator;  // %1: the statement's first line
+    QString ledgerUnreadable;   // a resumed run's ledger read failed; followed by the reason
 
     // ---- Database layer ----------------------------------------------------------------------
     // Connection set-up, settings files and version probe; the database layer's restructuring

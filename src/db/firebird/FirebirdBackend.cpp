@@ -86,9 +86,10 @@ void FirebirdBackend::releaseQtConnection() {
     connectionName_.clear();
 }
 
-isc_tr_handle FirebirdBackend::startTransaction() {
+isc_tr_handle FirebirdBackend::startTransaction(Access access) {
     if (!db_) throw DbError(QStringLiteral("Connection is closed"));
-    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+    const char mode = char(access == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
+    const char tpb[] = {isc_tpb_version3, mode, isc_tpb_read_committed,
                         isc_tpb_rec_version, char(waitOnLocks_ ? isc_tpb_wait : isc_tpb_nowait)};
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = 0;
@@ -145,6 +146,10 @@ void FirebirdBackend::callProcedure(const QString& name) {
 
 void FirebirdBackend::beginTransaction() {
     transactions_.push_back(engine().call([&] { return startTransaction(); }));
+}
+
+void FirebirdBackend::beginReadOnlyTransaction() {
+    transactions_.push_back(engine().call([&] { return startTransaction(Access::ReadOnly); }));
 }
 
 void FirebirdBackend::commit() {

@@ -32,6 +32,7 @@ class FirebirdBackend final : public Backend {
 
     bool supportsTransactions() const override { return true; }
     void beginTransaction() override;
+    void beginReadOnlyTransaction() override;
     void commit() override;
     void rollback() override;
     bool inTransaction() const override { return !transactions_.empty(); }
@@ -39,7 +40,8 @@ class FirebirdBackend final : public Backend {
   private:
     template <typename Run>
     ResultSet inTransactionUnit(Run run);
-    isc_tr_handle startTransaction();
+    enum class Access { ReadWrite, ReadOnly };
+    isc_tr_handle startTransaction(Access access = Access::ReadWrite);
     void releaseQtConnection();
     EngineThread& engine();
 

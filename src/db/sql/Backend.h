@@ -52,6 +52,9 @@ class Backend {
 
     virtual bool supportsTransactions() const = 0;
     virtual void beginTransaction() = 0;  // read committed
+    // Read committed, refusing every change where the system offers such transactions;
+    // elsewhere a plain one, which its caller only ever rolls back.
+    virtual void beginReadOnlyTransaction() { beginTransaction(); }
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
