@@ -8,9 +8,9 @@
 
 #include "core/UserInterface.h"
 #include "db/DatabaseSession.h"
+#include "runner/RecordedGuids.h"
 #include "runner/RunEnvironment.h"
 #include "runner/RunLog.h"
-#include "runner/RecordedGuids.h"
 #include "runner/Runner.h"
 
 namespace qv {

@@ -58,7 +58,8 @@ void prepareResume(RunState& run) {
     } catch (const std::exception& e) {
         throw Error(run.options.texts.ledgerUnreadable + userMessage(e));
     }
-    const ScriptVersions versions = scriptVersions(prepareScript(run.lines, preparationContext(run)));
+    const ScriptVersions versions =
+        scriptVersions(prepareScript(run.lines, preparationContext(run)));
     run.interruptedVersion = interruptedUpdateVersion(versions.update.value_or(QString()));
 }
 

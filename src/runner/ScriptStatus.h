@@ -31,10 +31,10 @@ struct ScriptStatus {
     QString databaseVersion;
     ScriptVersions script;
     VersionVerdict verdict = VersionVerdict::Differs;
-    int applied = 0;    // recorded in the ledger: a resumed run skips them
-    int unguarded = 0;  // run every time: no GUID, or a kind the ledger never records
+    int applied = 0;                  // recorded in the ledger: a resumed run skips them
+    int unguarded = 0;                // run every time: no GUID, or a kind the ledger never records
     QList<PendingStatement> pending;  // would run and be recorded, in the script's order
-    bool complete = true;  // false when the script's last statement has no terminator
+    bool complete = true;             // false when the script's last statement has no terminator
 };
 
 // Reads the version and the ledger in a read-only transaction, which it rolls back, and weighs

@@ -16,8 +16,8 @@ namespace qv::db {
 struct ScriptedEvent {
     enum class Kind { Open, Close, Execute, Direct, Procedure, Begin, Commit, Rollback };
     Kind kind;
-    QString text;  // statement, procedure name, driver name for Open, "READ ONLY" for Begin
-    Params params;          // Execute
+    QString text;   // statement, procedure name, driver name for Open, "READ ONLY" for Begin
+    Params params;  // Execute
     DriverProfile profile;  // Open
     QStringList lines;      // Open: the parameter lines
 };

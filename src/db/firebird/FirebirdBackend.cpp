@@ -89,8 +89,8 @@ void FirebirdBackend::releaseQtConnection() {
 isc_tr_handle FirebirdBackend::startTransaction(Access access) {
     if (!db_) throw DbError(QStringLiteral("Connection is closed"));
     const char mode = char(access == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
-    const char tpb[] = {isc_tpb_version3, mode, isc_tpb_read_committed,
-                        isc_tpb_rec_version, char(waitOnLocks_ ? isc_tpb_wait : isc_tpb_nowait)};
+    const char tpb[] = {isc_tpb_version3, mode, isc_tpb_read_committed, isc_tpb_rec_version,
+                        char(waitOnLocks_ ? isc_tpb_wait : isc_tpb_nowait)};
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = 0;
     isc_start_transaction(status, &tr, 1, &db_, static_cast<unsigned short>(sizeof tpb), tpb);
