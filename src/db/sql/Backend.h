@@ -52,7 +52,7 @@ class Backend {
 
     virtual bool supportsTransactions() const = 0;
     virtual void beginTransaction() = 0;  // read committed
-    virtual void commit() = 0;
+    virtual void commit() = 0;  // a refused commit rolls the transaction back, then raises
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
 };
