@@ -55,7 +55,7 @@ class Backend {
     // Read committed, refusing every change where the system offers such transactions;
     // elsewhere a plain one, which its caller only ever rolls back.
     virtual void beginReadOnlyTransaction() { beginTransaction(); }
-    virtual void commit() = 0;
+    virtual void commit() = 0;  // a refused commit rolls the transaction back, then raises
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
 };
