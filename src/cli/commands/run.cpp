@@ -49,7 +49,7 @@ const char* const kUsageText =
     "                 version check also accepts the version the update sets first (its\n"
     "                 VERSAO_ATUALIZACAO= without 'T', then 'X', e.g. 5.18X), and every\n"
     "                 statement whose GUID is in GER_SQL_EXECUTADO is skipped; how many is\n"
-    "                 printed before the log's path. 'quorvane-cli status' tells beforehand\n"
+    "                 printed before the log's path; 'quorvane-cli status' tells it beforehand\n"
     "\n"
     "Exit codes:\n"
     "  0  the run completed and the log holds only its header\n"
