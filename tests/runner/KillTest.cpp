@@ -1,7 +1,8 @@
 // A run killed (SIGKILL) at random moments never leaves a statement with a GUID applied but
 // unrecorded, nor recorded but not applied: quorvane-cli run on a loopback server database with
 // forced writes, so that each commit waits for the disk and the run is long enough to be cut
-// anywhere. The delays come from a fixed seed, printed, that QV_KILL_SEED replaces.
+// anywhere. And after such a kill, `run --resume` completes the update with every statement
+// applied exactly once. The delays come from a fixed seed, printed, that QV_KILL_SEED replaces.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kStatements = 120;
 constexpr int kTrials = 25;
+constexpr int kResumedTrials = 16;
 constexpr unsigned kDefaultSeed = 20240513;
 
 // Every fifth statement is DDL: a table, or a column of the counters' table.
@@ -59,6 +61,14 @@ QByteArray script() {
         lines << "{GUID_" + guid(k) + "}" + sql;
     }
     return lines.join('\n').toUtf8() + '\n';
+}
+
+// The statements framed as the embedded update frames its own: the in-progress version first,
+// the final one last, and no GUID on the last.
+QByteArray updateScript() {
+    return "//VERSAO_ATUALIZACAO=5.18;\nVERSAOBANCO=5.17;\n{GUID_" + guid(0).toUtf8() +
+           "}UPDATE GER_DBVERSAO SET VERSAO = '5.18X';\n" + script() +
+           "UPDATE GER_DBVERSAO SET VERSAO = '5.18';\n";
 }
 
 // The version table, the ledger as the demo database has it, and one counter a statement.
@@ -141,6 +151,22 @@ bool settled(const QString& database) {
     return false;
 }
 
+QString version(const QString& database) {
+    return test::queryFirebird(database, "SELECT VERSAO FROM GER_DBVERSAO")
+        .value(0)
+        .value(0)
+        .toString();
+}
+
+unsigned seedOfTheKills() {
+    const unsigned seed = qEnvironmentVariableIsSet("QV_KILL_SEED")
+                              ? qEnvironmentVariableIntValue("QV_KILL_SEED")
+                              : kDefaultSeed;
+    std::printf("kill test seed %u (QV_KILL_SEED repeats it)\n", seed);
+    std::fflush(stdout);
+    return seed;
+}
+
 class KilledRuns : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -155,9 +181,12 @@ class KilledRuns : public ::testing::Test {
                       .value(0)
                       .toInt(),
                   1);
-        QFile file(work.filePath("kill.sql"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(script());
+        for (const auto& [name, text] :
+             {std::pair{"kill.sql", script()}, std::pair{"update.sql", updateScript()}}) {
+            QFile file(work.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
     }
 
     // A copy of the template database and a settings folder that points the program at it.
@@ -174,14 +203,15 @@ class KilledRuns : public ::testing::Test {
         return url;
     }
 
-    // Starts the run; kills it after `killAfterMs` unless it has ended; milliseconds it ran.
-    qint64 run(const QString& name, int killAfterMs) {
+    // Starts the run of `script`; kills it after `killAfterMs` unless it has ended; milliseconds
+    // it ran.
+    qint64 run(const QString& name, int killAfterMs, const QString& script = "kill.sql") {
         QProcess cli;
         cli.setWorkingDirectory(work.filePath(name));
         QElapsedTimer clock;
         clock.start();
         cli.start(QStringLiteral(QV_CLI_PATH),
-                  {"run", "--dir", work.filePath(name), "--script", work.filePath("kill.sql")});
+                  {"run", "--dir", work.filePath(name), "--script", work.filePath(script)});
         EXPECT_TRUE(cli.waitForStarted());
         if (!cli.waitForFinished(killAfterMs)) {
             cli.kill();
@@ -197,11 +227,7 @@ class KilledRuns : public ::testing::Test {
 }  // namespace
 
 TEST_F(KilledRuns, EveryStatementIsAppliedAndRecordedTogetherOrNeither) {
-    const unsigned seed = qEnvironmentVariableIsSet("QV_KILL_SEED")
-                              ? qEnvironmentVariableIntValue("QV_KILL_SEED")
-                              : kDefaultSeed;
-    std::printf("kill test seed %u (QV_KILL_SEED repeats it)\n", seed);
-    std::fflush(stdout);
+    const unsigned seed = seedOfTheKills();
     RecordProperty("seed", int(seed));
 
     // An uninterrupted run sets the span in which the kills fall.
@@ -234,4 +260,56 @@ TEST_F(KilledRuns, EveryStatementIsAppliedAndRecordedTogetherOrNeither) {
     std::printf("%d of %d runs were cut between their first and their last statement\n", cutShort,
                 kTrials);
     EXPECT_GT(cutShort, 0);
+}
+
+TEST_F(KilledRuns, AResumedRunCompletesTheUpdateWithEveryStatementAppliedOnce) {
+    const unsigned seed = seedOfTheKills();
+    RecordProperty("seed", int(seed));
+    const QString whole = freshCopy("whole");
+    const qint64 span = run("whole", 600000, "update.sql");
+    ASSERT_TRUE(settled(whole));
+    ASSERT_EQ(version(whole), "5.18");
+
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> moment(0, int(span));
+    int halfWay = 0;
+    for (int trial = 1; trial <= kResumedTrials; ++trial) {
+        const int killAfter = moment(random);
+        SCOPED_TRACE(QStringLiteral("seed %1, trial %2, killed after %3 ms")
+                         .arg(seed)
+                         .arg(trial)
+                         .arg(killAfter)
+                         .toStdString());
+        const QString name = QStringLiteral("resumed%1").arg(trial);
+        const QString url = freshCopy(name);
+        run(name, killAfter, "update.sql");
+        ASSERT_TRUE(settled(url));
+        const QString killedAt = version(url);
+        halfWay += killedAt == "5.18X";
+
+        const test::ProgramResult resumed =
+            test::runProgram(QV_CLI_PATH,
+                             {"run", "--dir", work.filePath(name), "--script",
+                              work.filePath("update.sql"), "--resume"},
+                             work.filePath(name), 120000);
+        // Killed after the final version was set: there is nothing left to resume.
+        EXPECT_EQ(resumed.exitCode, killedAt == "5.18" ? 2 : 0) << resumed.err.toStdString();
+        const QString log = resumed.out.trimmed().split('\n').last();
+        EXPECT_EQ(test::fileLines(log).size(), 1) << "the resumed run's log holds its header only";
+
+        const Outcome outcome = inspect(url);
+        EXPECT_EQ(outcome.applied, kStatements);  // every counter exactly 1, every object made
+        EXPECT_TRUE(outcome.faults.isEmpty()) << outcome.faults.join('\n').toStdString();
+        EXPECT_EQ(test::queryFirebird(url,
+                                      "SELECT COUNT(*) FROM GER_SQL_EXECUTADO WHERE GUID_SQL "
+                                      "= '" +
+                                          guid(0) + "'")
+                      .value(0)
+                      .value(0)
+                      .toInt(),
+                  1);
+        EXPECT_EQ(version(url), "5.18");
+    }
+    std::printf("%d of %d runs were killed half-way through the update\n", halfWay, kResumedTrials);
+    EXPECT_GT(halfWay, 0);
 }
