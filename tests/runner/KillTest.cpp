@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kStatements = 120;
 constexpr int kTrials = 25;
-constexpr int kResumedTrials = 16;
+constexpr int kResumedTrials = 20;
 constexpr unsigned kDefaultSeed = 20240513;
 
 // Every fifth statement is DDL: a table, or a column of the counters' table.
@@ -220,6 +221,29 @@ class KilledRuns : public ::testing::Test {
         return clock.elapsed();
     }
 
+    // Runs `script` `trials` times on fresh copies, each killed at a random moment of `span`
+    // milliseconds, then hands the copy to `check` (its folder's name and its URL).
+    void killAtRandomMoments(qint64 span, int trials, const QString& script,
+                             const std::function<void(const QString&, const QString&)>& check) {
+        const unsigned seed = seedOfTheKills();
+        RecordProperty("seed", int(seed));
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> moment(0, int(span));
+        for (int trial = 1; trial <= trials; ++trial) {
+            const int killAfter = moment(random);
+            SCOPED_TRACE(QStringLiteral("seed %1, trial %2, killed after %3 ms")
+                             .arg(seed)
+                             .arg(trial)
+                             .arg(killAfter)
+                             .toStdString());
+            const QString name = QStringLiteral("trial%1").arg(trial);
+            const QString url = freshCopy(name);
+            run(name, killAfter, script);
+            ASSERT_TRUE(settled(url));
+            check(name, url);
+        }
+    }
+
     QTemporaryDir work;
     std::unique_ptr<test::FirebirdServer> server;
 };
@@ -227,9 +251,6 @@ class KilledRuns : public ::testing::Test {
 }  // namespace
 
 TEST_F(KilledRuns, EveryStatementIsAppliedAndRecordedTogetherOrNeither) {
-    const unsigned seed = seedOfTheKills();
-    RecordProperty("seed", int(seed));
-
     // An uninterrupted run sets the span in which the kills fall.
     const QString whole = freshCopy("whole");
     const qint64 span = run("whole", 600000);
@@ -238,24 +259,12 @@ TEST_F(KilledRuns, EveryStatementIsAppliedAndRecordedTogetherOrNeither) {
     ASSERT_EQ(complete.applied, kStatements) << complete.faults.join('\n').toStdString();
     ASSERT_TRUE(complete.faults.isEmpty()) << complete.faults.join('\n').toStdString();
 
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> moment(0, int(span));
     int cutShort = 0;
-    for (int trial = 1; trial <= kTrials; ++trial) {
-        const int killAfter = moment(random);
-        SCOPED_TRACE(QStringLiteral("seed %1, trial %2, killed after %3 ms")
-                         .arg(seed)
-                         .arg(trial)
-                         .arg(killAfter)
-                         .toStdString());
-        const QString name = QStringLiteral("trial%1").arg(trial);
-        const QString url = freshCopy(name);
-        run(name, killAfter);
-        ASSERT_TRUE(settled(url));
+    killAtRandomMoments(span, kTrials, "kill.sql", [&](const QString&, const QString& url) {
         const Outcome outcome = inspect(url);
         EXPECT_TRUE(outcome.faults.isEmpty()) << outcome.faults.join('\n').toStdString();
         cutShort += outcome.applied > 0 && outcome.applied < kStatements;
-    }
+    });
     // Some kills fall before the first statement or after the last; not all of them may.
     std::printf("%d of %d runs were cut between their first and their last statement\n", cutShort,
                 kTrials);
@@ -263,53 +272,40 @@ TEST_F(KilledRuns, EveryStatementIsAppliedAndRecordedTogetherOrNeither) {
 }
 
 TEST_F(KilledRuns, AResumedRunCompletesTheUpdateWithEveryStatementAppliedOnce) {
-    const unsigned seed = seedOfTheKills();
-    RecordProperty("seed", int(seed));
     const QString whole = freshCopy("whole");
     const qint64 span = run("whole", 600000, "update.sql");
     ASSERT_TRUE(settled(whole));
     ASSERT_EQ(version(whole), "5.18");
 
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> moment(0, int(span));
     int halfWay = 0;
-    for (int trial = 1; trial <= kResumedTrials; ++trial) {
-        const int killAfter = moment(random);
-        SCOPED_TRACE(QStringLiteral("seed %1, trial %2, killed after %3 ms")
-                         .arg(seed)
-                         .arg(trial)
-                         .arg(killAfter)
-                         .toStdString());
-        const QString name = QStringLiteral("resumed%1").arg(trial);
-        const QString url = freshCopy(name);
-        run(name, killAfter, "update.sql");
-        ASSERT_TRUE(settled(url));
-        const QString killedAt = version(url);
-        halfWay += killedAt == "5.18X";
+    killAtRandomMoments(
+        span, kResumedTrials, "update.sql", [&](const QString& name, const QString& url) {
+            const QString killedAt = version(url);
+            halfWay += killedAt == "5.18X";
+            const test::ProgramResult resumed =
+                test::runProgram(QV_CLI_PATH,
+                                 {"run", "--dir", work.filePath(name), "--script",
+                                  work.filePath("update.sql"), "--resume"},
+                                 work.filePath(name), 120000);
+            // Killed after the final version was set: there is nothing left to resume.
+            EXPECT_EQ(resumed.exitCode, killedAt == "5.18" ? 2 : 0) << resumed.err.toStdString();
+            const QString log = resumed.out.trimmed().split('\n').last();
+            EXPECT_EQ(test::fileLines(log).size(), 1)
+                << "the resumed run's log holds its header only";
 
-        const test::ProgramResult resumed =
-            test::runProgram(QV_CLI_PATH,
-                             {"run", "--dir", work.filePath(name), "--script",
-                              work.filePath("update.sql"), "--resume"},
-                             work.filePath(name), 120000);
-        // Killed after the final version was set: there is nothing left to resume.
-        EXPECT_EQ(resumed.exitCode, killedAt == "5.18" ? 2 : 0) << resumed.err.toStdString();
-        const QString log = resumed.out.trimmed().split('\n').last();
-        EXPECT_EQ(test::fileLines(log).size(), 1) << "the resumed run's log holds its header only";
-
-        const Outcome outcome = inspect(url);
-        EXPECT_EQ(outcome.applied, kStatements);  // every counter exactly 1, every object made
-        EXPECT_TRUE(outcome.faults.isEmpty()) << outcome.faults.join('\n').toStdString();
-        EXPECT_EQ(test::queryFirebird(url,
-                                      "SELECT COUNT(*) FROM GER_SQL_EXECUTADO WHERE GUID_SQL "
-                                      "= '" +
-                                          guid(0) + "'")
-                      .value(0)
-                      .value(0)
-                      .toInt(),
-                  1);
-        EXPECT_EQ(version(url), "5.18");
-    }
+            const Outcome outcome = inspect(url);
+            EXPECT_EQ(outcome.applied, kStatements);  // every counter exactly 1, every object made
+            EXPECT_TRUE(outcome.faults.isEmpty()) << outcome.faults.join('\n').toStdString();
+            EXPECT_EQ(test::queryFirebird(url,
+                                          "SELECT COUNT(*) FROM GER_SQL_EXECUTADO WHERE GUID_SQL "
+                                          "= '" +
+                                              guid(0) + "'")
+                          .value(0)
+                          .value(0)
+                          .toInt(),
+                      1);
+            EXPECT_EQ(version(url), "5.18");
+        });
     std::printf("%d of %d runs were killed half-way through the update\n", halfWay, kResumedTrials);
     EXPECT_GT(halfWay, 0);
 }
