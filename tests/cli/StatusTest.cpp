@@ -175,6 +175,13 @@ TEST_F(Status, FollowsTheUpdateFromBeforeThroughAnInterruptionToAfter) {
     EXPECT_EQ(done.pending, 0);
     EXPECT_EQ(done.unguarded, all.unguarded);
     EXPECT_TRUE(listed(after).isEmpty());
+
+    // Killed after its last statement with a GUID: the final version is still to be set.
+    qv::test::execFirebird(database, {"update GER_DBVERSAO set VERSAO = '5.18X'"});
+    const Result last = status();
+    EXPECT_EQ(last.exitCode, 1);
+    EXPECT_TRUE(last.out.contains("\nverdict: an interrupted update"));
+    EXPECT_EQ(countsOf(last).pending, 0);
 }
 
 TEST_F(Status, CannotTellWithoutADatabaseOrItsTablesAndRefusesWrongArguments) {

@@ -47,7 +47,7 @@ const char* const kUsageText =
     "\n"
     "Exit codes:\n"
     "  0  nothing is pending\n"
-    "  1  statements are pending\n"
+    "  1  statements are pending, or an interrupted update waits for 'run --resume'\n"
     "  3  no connection, or the version or the ledger cannot be read\n"
     "  64 wrong arguments or an unreadable script file";
 
@@ -184,7 +184,9 @@ int reportStatus(const Options& options, const QStringList& lines) {
                      "terminator; a run stops with an error there\n");
     printReport(state, status, options.list);
     std::fflush(stdout);
-    return status.pending.isEmpty() ? kNothingPending : kPending;
+    // Killed after its last statement with a GUID, an update still has its final version to set.
+    const bool done = status.pending.isEmpty() && status.verdict != VersionVerdict::Interrupted;
+    return done ? kNothingPending : kPending;
 }
 
 int status(const QStringList& args) {
