@@ -103,6 +103,8 @@ isc_tr_handle FirebirdBackend::startTransaction(Access access) {
 template <typename Run>
 ResultSet FirebirdBackend::inTransactionUnit(Run run) {
     if (!transactions_.empty()) {
+        // Begun by the caller, started on the server with its first statement.
+        if (!transactions_.back()) transactions_.back() = startTransaction();
         ResultSet result = run(&transactions_.back());
         if (!transactions_.back()) transactions_.pop_back();
         return result;
@@ -144,8 +146,11 @@ void FirebirdBackend::callProcedure(const QString& name) {
     execute(QStringLiteral("EXECUTE PROCEDURE ") + trim(name), {});
 }
 
+// Started with the first statement: a trip to the engine thread less for every transaction,
+// and none at all for one in which nothing runs.
 void FirebirdBackend::beginTransaction() {
-    transactions_.push_back(engine().call([&] { return startTransaction(); }));
+    if (!db_) throw DbError(QStringLiteral("Connection is closed"));
+    transactions_.push_back(0);
 }
 
 void FirebirdBackend::beginReadOnlyTransaction() {
@@ -156,13 +161,14 @@ void FirebirdBackend::commit() {
     if (transactions_.empty()) throw DbError(QStringLiteral("No transaction is active"));
     isc_tr_handle tr = transactions_.back();
     transactions_.pop_back();
-    engine().call([&] { commitOrRollBack(&tr); });
+    if (tr) engine().call([&] { commitOrRollBack(&tr); });
 }
 
 void FirebirdBackend::rollback() {
     if (transactions_.empty()) throw DbError(QStringLiteral("No transaction is active"));
     isc_tr_handle tr = transactions_.back();
     transactions_.pop_back();
+    if (!tr) return;
     engine().call([&] {
         ISC_STATUS_ARRAY status;
         isc_rollback_transaction(status, &tr);

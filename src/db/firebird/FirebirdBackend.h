@@ -49,8 +49,9 @@ class FirebirdBackend final : public Backend {
     QSqlDatabase qt_;
     isc_db_handle db_ = 0;
     bool waitOnLocks_ = true;
-    std::vector<isc_tr_handle> transactions_;  // begun by the caller, newest last
-    std::unique_ptr<EngineThread> engine_;     // started when first needed
+    // Begun by the caller, newest last; 0 until its first statement starts it.
+    std::vector<isc_tr_handle> transactions_;
+    std::unique_ptr<EngineThread> engine_;  // started when first needed
 };
 
 }  // namespace qv::db::firebird
