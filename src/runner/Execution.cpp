@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/Text.h"
 #include "core/texts/UserTexts.h"
 #include "runner/Ledger.h"
 #include "runner/LimitTransaction.h"
@@ -63,15 +64,62 @@ void reportFailure(RunState& run, const StatementPlan& plan, const QString& mess
     writeStatementError(run, message);
 }
 
+// Oracle commits before and after these statements whatever the client asks.
+bool commitsImplicitlyOnOracle(const QString& statement) {
+    static const QStringList kWords = {
+        QStringLiteral("ALTER"),     QStringLiteral("ANALYZE"), QStringLiteral("AUDIT"),
+        QStringLiteral("COMMENT"),   QStringLiteral("CREATE"),  QStringLiteral("DROP"),
+        QStringLiteral("FLASHBACK"), QStringLiteral("GRANT"),   QStringLiteral("NOAUDIT"),
+        QStringLiteral("PURGE"),     QStringLiteral("RENAME"),  QStringLiteral("REVOKE"),
+        QStringLiteral("TRUNCATE")};
+    qsizetype start = 0;
+    while (start < statement.size() &&
+           (statement.at(start).unicode() <= 32 || statement.at(start) == QLatin1Char('(')))
+        ++start;
+    qsizetype end = start;
+    while (end < statement.size() && statement.at(end).isLetter()) ++end;
+    return kWords.contains(upperAscii(statement.mid(start, end - start)));
+}
+
+// Where the statement and its ledger row get a transaction of their own: wherever the system
+// keeps DDL inside a transaction, and on Oracle for all but the statements it commits itself.
+// Inside the limit transaction both simply join it.
+bool recordsInItsOwnTransaction(const RunState& run, const StatementPlan& plan) {
+    if (!plan.recorded || run.session.connection.inTransaction()) return false;
+    return run.session.kind != DatabaseKind::Oracle || !commitsImplicitlyOnOracle(plan.sent);
+}
+
+// A failed unit leaves nothing behind; a refused commit has rolled back already.
+void abandon(db::Connection& connection, const db::Transaction& unit) {
+    if (!connection.inTransaction()) return;
+    try {
+        connection.rollback(unit);
+    } catch (const std::exception&) {
+        // A lost connection rolls back on the server's side.
+    }
+}
+
+// Executes the statement and records it as one unit: committed together, so that no end of the
+// run (a crash, a kill, a power cut) can leave the statement applied but unrecorded. A failure
+// of the statement or of the commit (Firebird checks some DDL only then) undoes both and is
+// reported; a ledger row that the database refuses is dropped without a word and the statement
+// is still committed. No savepoint is needed for that: every system here undoes a failed
+// statement by itself and keeps the transaction going.
 void executeAndRecord(RunState& run, const StatementPlan& plan) {
+    db::Connection& connection = run.session.connection;
+    std::optional<db::Transaction> unit;
     QString failure;
     try {
+        if (recordsInItsOwnTransaction(run, plan)) unit = connection.startTransaction();
         runByKind(run, plan);
         if (plan.recorded) recordGuid(run.session.lookUp, plan.guid, plan.statement);
+        // A statement that ended the transaction itself (COMMIT) leaves nothing to commit.
+        if (unit && connection.inTransaction()) connection.commit(*unit);
         return;
     } catch (const std::exception& e) {
         failure = userMessage(e);
     }
+    if (unit) abandon(connection, *unit);
     reportFailure(run, plan, failure);
     tellLimitRollback(run);  // a refused commit before a reopen that failed
 }

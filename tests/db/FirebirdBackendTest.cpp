@@ -254,6 +254,20 @@ TEST_F(FirebirdBackendTest, TransactionsCommitAndRollBack) {
     EXPECT_EQ(scalar("select count(*) from T").toInt(), 2);
 }
 
+TEST_F(FirebirdBackendTest, ReadOnlyTransactionReadsAndRefusesEveryChange) {
+    exec("create table T (A integer)");
+    exec("insert into T values (1)");
+    const auto t = connection.startReadOnlyTransaction();
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(scalar("select count(*) from T").toInt(), 1);
+    for (const char* change :
+         {"insert into T values (2)", "delete from T", "create table U (B integer)"})
+        EXPECT_THROW(exec(change), DbError) << change;
+    EXPECT_THROW(connection.executeDirect("update T set A = 3"), DbError);
+    connection.rollback(*t);
+    EXPECT_EQ(scalar("select sum(A) from T").toInt(), 1);
+}
+
 TEST_F(FirebirdBackendTest, DirectExecutionAndProcedureCall) {
     exec("create table T (A integer)");
     connection.executeDirect(

@@ -230,6 +230,34 @@ TEST_F(FirebirdRunner, PrimaryKeyRefusedAtCommitRollsBackEverythingSinceTheLimit
     }
 }
 
+// A statement with a GUID commits together with its ledger row: a commit that Firebird refuses
+// leaves neither, and is logged as any failure; a ledger row that it refuses (a GUID too long for
+// its column) leaves the statement committed, without a word.
+TEST_F(FirebirdRunner, StatementAndItsLedgerRowCommitTogether) {
+    db.exec({"CREATE TABLE ABC_DUP (N INTEGER NOT NULL)", "INSERT INTO ABC_DUP VALUES (1)",
+             "INSERT INTO ABC_DUP VALUES (1)"});
+    const QString tooLong = QString(40, QLatin1Char('F'));
+    FirebirdRun r(db.path());
+    const RunResult rep =
+        r.run({"{GUID_D1}ALTER TABLE ABC_DUP ADD CONSTRAINT ABC_DUP_PK PRIMARY KEY (N);",
+               "{GUID_" + tooLong + "}insert into ABC_DUP VALUES (2);",
+               "{GUID_D3}insert into ABC_DUP VALUES (3);"});
+    EXPECT_EQ(rep.outcome, RunOutcome::CompletedWithFailures) << rep.error.toStdString();
+    const QStringList log = r.failures();
+    ASSERT_EQ(log.size(), 1) << log.join("\n").toStdString();
+    EXPECT_TRUE(
+        log.first().startsWith(" GUID: D1 - Comando: ALTER TABLE ABC_DUP ADD CONSTRAINT "
+                               "ABC_DUP_PK PRIMARY KEY (N);  Erro:  "))
+        << log.first().toStdString();
+    EXPECT_TRUE(log.first().contains("PRIMARY or UNIQUE KEY")) << log.first().toStdString();
+    EXPECT_TRUE(
+        db.rows("SELECT 1 FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'ABC_DUP_PK'")
+            .isEmpty());
+    EXPECT_EQ(db.rows("SELECT N FROM ABC_DUP ORDER BY N"),
+              (QList<QVariantList>{{1}, {1}, {2}, {3}}));
+    EXPECT_EQ(ledgerGuids(db), QStringList{"D3"});
+}
+
 TEST_F(FirebirdRunner, InterruptionRollsBackTheLimitTransaction) {
     db.exec("CREATE TABLE ABC_ALVO (N INTEGER)");
     FirebirdRun r(db.path());

@@ -34,6 +34,8 @@ const UserTexts& portugueseTexts() {
         .runInterrupted = QStringLiteral("Execução interrompida pelo usuário."),
         .missingTerminator =
             QStringLiteral("O comando que começa na linha %1 não tem o ';' final."),
+        .ledgerUnreadable =
+            QStringLiteral("Não foi possível ler GER_SQL_EXECUTADO para continuar a atualização: "),
 
         .connectionFailed = QStringLiteral("Erro tentando conectar com o Banco de Dados"),
         .connectionAttempts = QStringLiteral("Tentativas de conexão:"),

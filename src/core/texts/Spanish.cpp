@@ -34,6 +34,8 @@ const UserTexts& spanishTexts() {
         .runInterrupted = QStringLiteral("Ejecución interrumpida por el usuario."),
         .missingTerminator =
             QStringLiteral("El comando que empieza en la línea %1 no tiene el ';' final."),
+        .ledgerUnreadable = QStringLiteral(
+            "No fue posible leer GER_SQL_EXECUTADO para continuar la actualización: "),
 
         .connectionFailed = QStringLiteral("Error al intentar conectar con el Banco de Datos"),
         .connectionAttempts = QStringLiteral("Intentos de conexión:"),

@@ -39,6 +39,7 @@ struct UserTexts {
     QString limitRolledBack;      // %1: the limit
     QString runInterrupted;
     QString missingTerminator;  // %1: the statement's first line
+    QString ledgerUnreadable;   // a resumed run's ledger read failed; followed by the reason
 
     // The database layer: connection set-up and the settings files. "%1", "%2" are filled with
     // QString::arg in the order each comment gives.

@@ -52,7 +52,10 @@ class Backend {
 
     virtual bool supportsTransactions() const = 0;
     virtual void beginTransaction() = 0;  // read committed
-    virtual void commit() = 0;
+    // Read committed, refusing every change where the system offers such transactions;
+    // elsewhere a plain one, which its caller only ever rolls back.
+    virtual void beginReadOnlyTransaction() { beginTransaction(); }
+    virtual void commit() = 0;  // a refused commit rolls the transaction back, then raises
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
 };

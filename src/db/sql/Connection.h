@@ -45,6 +45,8 @@ class Connection {
 
     // Read committed. Empty when the backend supports no transactions.
     std::optional<Transaction> startTransaction();
+    // The same, read-only where the backend offers it (a report that must change nothing).
+    std::optional<Transaction> startReadOnlyTransaction();
     bool inTransaction() const;
     void commit(const Transaction& t);
     void rollback(const Transaction& t);
