@@ -13,10 +13,10 @@
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
 #include "cli/TerminalUi.h"
+#include "core/BuildLanguage.h"
 #include "core/Error.h"
 #include "db/QtBackend.h"
 #include "runner/ScriptStatus.h"
-#include "script/Idioma.h"
 #include "script/Scripts.h"
 
 namespace qv::cli {
@@ -168,7 +168,7 @@ int reportStatus(const Options& options, const QStringList& lines) {
     TerminalUi ui(Answer::No);
     app::ApplicationState state(db::qtBackendFactory(), ui);
     app::Captions captions;
-    app::applyLanguage(state, captions, qv::Idioma);
+    app::applyLanguage(state, captions, qv::kBuildLanguage);
     ScriptStatus status;
     try {
         if (!startUpInFolder(state, options.dir, app::defaultServices(), "status"))
