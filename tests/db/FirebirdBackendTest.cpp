@@ -233,10 +233,19 @@ TEST_F(FirebirdBackendTest, TransactionsCommitAndRollBack) {
     EXPECT_FALSE(connection.inTransaction());
     EXPECT_EQ(scalar("select count(*) from T").toInt(), 0);
 
+    // A failed statement takes nothing else of the transaction with it: what ran before commits.
     t = connection.startTransaction();
     exec("insert into T values (2)");
+    EXPECT_THROW(exec("insert into T values ('not a number')"), DbError);
     connection.commit(*t);
     EXPECT_EQ(scalar("select count(*) from T").toInt(), 1);
+
+    // Begun, and ended before anything ran in it.
+    t = connection.startTransaction();
+    connection.commit(*t);
+    t = connection.startTransaction();
+    connection.rollback(*t);
+    EXPECT_FALSE(connection.inTransaction());
 
     // A COMMIT statement ends the caller's transaction: the commit was implicit.
     t = connection.startTransaction();
