@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -25,7 +26,9 @@ using namespace qv;
 namespace {
 
 constexpr int kStatements = 120;
-constexpr int kTrials = 25;
+// Trials: as many as fit in about a minute, between these bounds.
+constexpr int kMostTrials = 60;
+constexpr int kFewestTrials = 10;
 constexpr unsigned kDefaultSeed = 20240513;
 
 // Every fifth statement is DDL: a table, or a column of the counters' table.
@@ -215,7 +218,9 @@ TEST_F(KilledRuns, EveryStatementIsAppliedAndRecordedTogetherOrNeither) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> moment(0, int(span));
     int cutShort = 0;
-    for (int trial = 1; trial <= kTrials; ++trial) {
+    // A trial runs half the span on average, then copies and inspects a database.
+    const int trials = std::clamp(int(60000 / (span / 2 + 400)), kFewestTrials, kMostTrials);
+    for (int trial = 1; trial <= trials; ++trial) {
         const int killAfter = moment(random);
         SCOPED_TRACE(QStringLiteral("seed %1, trial %2, killed after %3 ms")
                          .arg(seed)
@@ -232,6 +237,6 @@ TEST_F(KilledRuns, EveryStatementIsAppliedAndRecordedTogetherOrNeither) {
     }
     // Some kills fall before the first statement or after the last; not all of them may.
     std::printf("%d of %d runs were cut between their first and their last statement\n", cutShort,
-                kTrials);
+                trials);
     EXPECT_GT(cutShort, 0);
 }
