@@ -16,9 +16,31 @@ namespace {
 
 constexpr int kPauseMilliseconds = 10000;
 
+// Hands a statement that the server runs (a block, a procedure call, a plain statement) over.
+void sendToServer(RunState& run, const StatementPlan& plan) {
+    db::DatabaseSession& session = run.session;
+    switch (plan.kind) {
+        case StatementKind::ProcedureBlock:
+            session.connection.executeDirect(plan.sent);
+            return;
+        case StatementKind::StoredProcCall:
+            session.procedure.storedProcName = plan.sent;
+            session.procedure.execProc();
+            return;
+        case StatementKind::Plain: {
+            session.statement.setCommandText(plan.sent);
+            const qint64 rows = session.statement.execSQL();
+            // An unknown count (-1, DDL on Firebird) adds nothing toward the limit.
+            if (rows > 0) run.affectedRows += rows;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
 // Runs the statement by its kind.
 void runByKind(RunState& run, const StatementPlan& plan) {
-    db::DatabaseSession& session = run.session;
     switch (plan.kind) {
         case StatementKind::Pause:
             run.env.pause(kPauseMilliseconds);
@@ -28,23 +50,16 @@ void runByKind(RunState& run, const StatementPlan& plan) {
             return;
         case StatementKind::Withheld:
             return;
-        case StatementKind::ProcedureBlock:
-            session.connection.executeDirect(plan.sent);
-            return;
         case StatementKind::Routine:
             throw RoutineError(texts::routineNotAvailableMessage(run.options.texts, plan.sent));
-        case StatementKind::StoredProcCall:
-            session.procedure.storedProcName = plan.sent;
-            session.procedure.execProc();
-            return;
-        case StatementKind::Plain: {
+        case StatementKind::Plain:
             run.ui.showStatement(plan.sent);
-            session.statement.setCommandText(plan.sent);
-            const qint64 rows = session.statement.execSQL();
-            // An unknown count (-1, DDL on Firebird) adds nothing toward the limit.
-            if (rows > 0) run.affectedRows += rows;
+            sendToServer(run, plan);
             return;
-        }
+        case StatementKind::ProcedureBlock:
+        case StatementKind::StoredProcCall:
+            sendToServer(run, plan);
+            return;
     }
 }
 
@@ -99,27 +114,41 @@ void abandon(db::Connection& connection, const db::Transaction& unit) {
     }
 }
 
-// Executes the statement and records it as one unit: committed together, so that no end of the
-// run (a crash, a kill, a power cut) can leave the statement applied but unrecorded. A failure
-// of the statement or of the commit (Firebird checks some DDL only then) undoes both and is
-// reported; a ledger row that the database refuses is dropped without a word and the statement
-// is still committed. No savepoint is needed for that: every system here undoes a failed
-// statement by itself and keeps the transaction going.
-void executeAndRecord(RunState& run, const StatementPlan& plan) {
+// The statement and its ledger row as one unit: committed together, so that no end of the run
+// (a crash, a kill, a power cut) can leave the statement applied but unrecorded. A failure of
+// the statement or of the commit (Firebird checks some DDL only then) undoes both; a ledger row
+// that the database refuses is dropped without a word and the statement is still committed. No
+// savepoint is needed for that: every system here undoes a failed statement by itself and
+// keeps the transaction going.
+void executeAndRecordTogether(RunState& run, const StatementPlan& plan) {
     db::Connection& connection = run.session.connection;
     std::optional<db::Transaction> unit;
-    QString failure;
+    if (recordsInItsOwnTransaction(run, plan)) unit = connection.startTransaction();
     try {
-        if (recordsInItsOwnTransaction(run, plan)) unit = connection.startTransaction();
-        runByKind(run, plan);
-        if (plan.recorded) recordGuid(run.session.lookUp, plan.guid, plan.statement);
+        sendToServer(run, plan);
+        recordGuid(run.session.lookUp, plan.guid, plan.statement);
         // A statement that ended the transaction itself (COMMIT) leaves nothing to commit.
         if (unit && connection.inTransaction()) connection.commit(*unit);
+    } catch (...) {
+        if (unit) abandon(connection, *unit);
+        throw;
+    }
+}
+
+// Executes the statement, records it when it has a GUID, and reports its failure.
+void executeAndRecord(RunState& run, const StatementPlan& plan) {
+    QString failure;
+    try {
+        if (plan.recorded) {
+            if (plan.kind == StatementKind::Plain) run.ui.showStatement(plan.sent);
+            run.session.connection.runTogether([&] { executeAndRecordTogether(run, plan); });
+        } else {
+            runByKind(run, plan);
+        }
         return;
     } catch (const std::exception& e) {
         failure = userMessage(e);
     }
-    if (unit) abandon(connection, *unit);
     reportFailure(run, plan, failure);
     tellLimitRollback(run);  // a refused commit before a reopen that failed
 }

@@ -36,6 +36,7 @@ class FirebirdBackend final : public Backend {
     void commit() override;
     void rollback() override;
     bool inTransaction() const override { return !transactions_.empty(); }
+    void runTogether(const std::function<void()>& work) override { engine().run(work); }
 
   private:
     template <typename Run>

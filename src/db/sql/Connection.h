@@ -53,6 +53,9 @@ class Connection {
 
     void closeDataSets();
 
+    // Runs `work` as one piece on the backend (see Backend::runTogether).
+    void runTogether(const std::function<void()>& work) { backend().runTogether(work); }
+
     Backend& backend();  // throws DbError when not connected
 
   private:
