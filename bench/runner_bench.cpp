@@ -1,6 +1,6 @@
 // The runner against isql-fb on the same work: a script of 2,600 statements run by the runner
-// on a fresh embedded Firebird database, and the same translated statements with the same
-// ledger inserts, each committed on its own, run by isql-fb on another fresh database. Prints
+// on a fresh embedded Firebird database, and the same translated statements, each committed
+// with its ledger insert, run by isql-fb on another fresh database. Prints
 // both wall times, their ratio and the runner's peak memory. QV_BENCH_TABLES scales the script
 // (26 statements a table), QV_BENCH_KEEP keeps the databases, the log and the isql script.
 
@@ -12,13 +12,17 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "core/texts/UserTexts.h"
 #include "db/DatabaseSession.h"
 #include "db/QtBackend.h"
 #include "db/firebird/CreateDatabase.h"
+#include "db/firebird/EngineThread.h"
 #include "runner/Ledger.h"
 #include "runner/Runner.h"
 
@@ -134,10 +138,12 @@ Timing runRunner(const QString& database, const QStringList& script,
     if (report.outcome != RunOutcome::Completed)
         std::fprintf(stderr, "runner: run ended as %d %s (log %s)\n", int(report.outcome),
                      qPrintable(report.error), qPrintable(report.logPath));
+    else
+        QFile::remove(report.logPath);  // the next round writes a log of the same name
     return timing;
 }
 
-// The same statements and ledger rows, each committed on its own as the runner's are.
+// The same statements, each committed with its ledger row as the runner commits them.
 QString isqlScript(const QList<Translated>& translated) {
     QString out =
         QStringLiteral("SET AUTODDL OFF;\n") + kLedgerTable + QStringLiteral(";\nCOMMIT;\n");
@@ -145,7 +151,7 @@ QString isqlScript(const QList<Translated>& translated) {
         if (!translated[i].executed) continue;
         QString statement = translated[i].text;
         while (statement.endsWith(u';')) statement.chop(1);
-        out += statement + QStringLiteral(";\nCOMMIT;\n");
+        out += statement + QStringLiteral(";\n");
         out += QStringLiteral(
                    "insert into GER_SQL_EXECUTADO (GUID_SQL, SQL_EXECUTADO, DTA_EXECUCAO)  values "
                    "('%1', '%2', CURRENT_TIMESTAMP);\nCOMMIT;\n")
@@ -182,6 +188,16 @@ QString freshDatabase(const QTemporaryDir& dir, const QString& name) {
     return path;
 }
 
+// As quorvane-cli runs its commands: on a thread whose stack lets the engine run in place.
+Timing onDeepStack(const std::function<Timing()>& work) {
+    Timing timing;
+    std::unique_ptr<QThread> thread(QThread::create([&] { timing = work(); }));
+    thread->setStackSize(db::firebird::EngineThread::kStackBytes);
+    thread->start();
+    thread->wait();
+    return timing;
+}
+
 Timing fastest(const Timing& a, const Timing& b) {
     return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)};
 }
@@ -205,7 +221,9 @@ int main(int argc, char** argv) {
     for (int round = 1; round <= rounds; ++round) {
         QList<Translated> translated;
         const QString name = QStringLiteral("runner%1.fdb").arg(round);
-        runner = fastest(runner, runRunner(freshDatabase(dir, name), script, translated));
+        const QString database = freshDatabase(dir, name);
+        runner =
+            fastest(runner, onDeepStack([&] { return runRunner(database, script, translated); }));
         if (round == 1) {
             QFile file(scriptPath);
             if (!file.open(QIODevice::WriteOnly)) return 1;

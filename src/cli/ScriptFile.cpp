@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <cstdio>
 
 #include "core/CodePage.h"
 #include "core/Text.h"
@@ -83,6 +84,14 @@ ScriptFile readScriptFile(const QString& path) {
     ScriptFile script;
     script.lines = splitListText(text);
     return script;
+}
+
+std::optional<QStringList> readScriptFor(const char* command, const QString& path) {
+    const ScriptFile script = readScriptFile(path);
+    if (script.problem == ScriptFile::Problem::None) return script.lines;
+    std::fprintf(stderr, "quorvane-cli %s: %s\n", command,
+                 script.message.toLocal8Bit().constData());
+    return std::nullopt;
 }
 
 }  // namespace qv::cli

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qv::cli {
 
@@ -16,5 +17,9 @@ struct ScriptFile {
 };
 
 ScriptFile readScriptFile(const QString& path);
+
+// The file's lines for a command that runs or weighs it (run, status); none once the problem
+// has been told on standard error.
+std::optional<QStringList> readScriptFor(const char* command, const QString& path);
 
 }  // namespace qv::cli

@@ -1,6 +1,6 @@
 #pragma once
-// The interface language, fixed when the program is built (script/Idioma.h). Another value keeps
-// the fall-backs of the text catalogue (core/texts/UserTexts.h).
+// The interface language, fixed when the program is built (core/BuildLanguage.h). Another value
+// keeps the fall-backs of the text catalogue (core/texts/UserTexts.h).
 
 namespace qv {
 

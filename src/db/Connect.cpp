@@ -38,7 +38,7 @@ bool sameFailure(const ConnectionAttempt& a, const ConnectionAttempt& b) {
 }  // namespace
 
 QString connectionFailureText(const QString& intro, const ConnectionFailure& failure,
-                              const DatabaseTexts& texts) {
+                              const texts::UserTexts& texts) {
     QString text = intro + QChar('\n') + failure.lastMessage;
     const QList<ConnectionAttempt>& attempts = failure.attempts;
     if (attempts.isEmpty()) return text;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/texts/DatabaseTexts.h"
+#include "core/texts/UserTexts.h"
 #include "db/ConfigureConnection.h"
 #include "db/ConnectionSettings.h"
 #include "db/DatabaseSession.h"
@@ -34,6 +34,6 @@ ConnectionOutcome connectDatabase(DatabaseSession& session, const ConnectionSett
 // message in order under the heading of `texts`; a run of attempts that failed alike is
 // told once.
 QString connectionFailureText(const QString& intro, const ConnectionFailure& failure,
-                              const DatabaseTexts& texts);
+                              const texts::UserTexts& texts);
 
 }  // namespace qv::db

@@ -180,7 +180,12 @@ void QtSqlBackend::beginTransaction() {
 
 void QtSqlBackend::commit() {
     inTransaction_ = false;
-    if (!database().commit()) throw DbError(failureText(db_.lastError()));
+    if (database().commit()) return;
+    const QString error = failureText(db_.lastError());
+    // The drivers keep the transaction open after a refused commit (and ODBC keeps autocommit
+    // off): everything after it would join a transaction that nobody ends.
+    db_.rollback();
+    throw DbError(error);
 }
 
 void QtSqlBackend::rollback() {

@@ -6,7 +6,7 @@
 #include "core/CodePage.h"
 #include "core/Text.h"
 #include "core/WindowsPath.h"
-#include "core/texts/DatabaseTexts.h"
+#include "core/texts/UserTexts.h"
 #include "db/PasswordScrambling.h"
 
 namespace qv::db {
@@ -39,7 +39,7 @@ QString passwordFileIn(const QString& updateFolder) {
     return pathFromWindows(updateFolder + QStringLiteral("/senhabd.dat"));
 }
 
-void readPasswordFile(ConnectionSettings& settings, int language) {
+void readPasswordFile(ConnectionSettings& settings, Language language) {
     if (settings.updateFolder.isEmpty()) return;
     const QString fileName = passwordFileIn(settings.updateFolder);
     if (!QFileInfo::exists(fileName)) return;
@@ -47,8 +47,8 @@ void readPasswordFile(ConnectionSettings& settings, int language) {
     settings.password = descramblePassword(lines.isEmpty() ? QString() : lines.first());
 }
 
-QByteArray readSettingsBytes(const QString& fileName, int language) {
-    const DatabaseTexts& texts = databaseTexts(language);
+QByteArray readSettingsBytes(const QString& fileName, Language language) {
+    const texts::UserTexts& texts = texts::userTexts(language);
     if (QFileInfo(fileName).isDir()) throw DbError(texts.settingsFileIsFolder.arg(fileName));
     QFile file(fileName);
     const auto unreadable = [&] {
@@ -66,15 +66,15 @@ QStringList settingsLines(const QByteArray& bytes) {
 }
 
 // Why the bytes are no settings text, or empty when they may be one.
-QString undecodableReason(const QByteArray& bytes, const DatabaseTexts& texts) {
+QString undecodableReason(const QByteArray& bytes, const texts::UserTexts& texts) {
     if (utf16ByteOrder(bytes) != Utf16ByteOrder::None) return texts.settingsFileIsUtf16;
     if (bytes.contains('\0')) return texts.settingsFileHasNulBytes;
     return {};
 }
 
 // Without a database every connection fails with a message about an empty file name.
-DbError missingDatabase(const QString& fileName, const QByteArray& bytes, int language) {
-    const DatabaseTexts& texts = databaseTexts(language);
+DbError missingDatabase(const QString& fileName, const QByteArray& bytes, Language language) {
+    const texts::UserTexts& texts = texts::userTexts(language);
     const QString text = texts.settingsFileNamesNoDatabase.arg(fileName);
     const QString reason = undecodableReason(bytes, texts);
     if (reason.isEmpty()) return DbError(text);
@@ -83,7 +83,7 @@ DbError missingDatabase(const QString& fileName, const QByteArray& bytes, int la
 
 }  // namespace
 
-QStringList readSettingsFileLines(const QString& fileName, int language) {
+QStringList readSettingsFileLines(const QString& fileName, Language language) {
     return settingsLines(readSettingsBytes(fileName, language));
 }
 
@@ -101,7 +101,7 @@ void applySettingsLine(ConnectionSettings& settings, const QString& line) {
         settings.defaultFirebirdUser = false;
 }
 
-ConnectionSettings readSettings(const QString& startFolder, int language) {
+ConnectionSettings readSettings(const QString& startFolder, Language language) {
     ConnectionSettings settings;
     const QString fileName = startFolder + QStringLiteral("conexao.dat");
     if (!QFileInfo::exists(fileName)) return settings;

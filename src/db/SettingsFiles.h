@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Language.h"
 #include "db/ConnectionSettings.h"
 #include "db/sql/Backend.h"
 
@@ -28,12 +29,12 @@ class SettingsError : public DbError {
 // are not valid in the workstation's code page are read as Windows-1252, and the update folder's
 // backslashes as Windows reads them. An empty senhabd.dat gives the empty password, as an
 // empty line does.
-ConnectionSettings readSettings(const QString& startFolder, int language);
+ConnectionSettings readSettings(const QString& startFolder, Language language);
 
 // One line of conexao.dat applied to `settings`.
 void applySettingsLine(ConnectionSettings& settings, const QString& line);
 
 // The lines of a settings file, decoded from the workstation's code page or Windows-1252.
-QStringList readSettingsFileLines(const QString& fileName, int language);
+QStringList readSettingsFileLines(const QString& fileName, Language language);
 
 }  // namespace qv::db

@@ -12,6 +12,10 @@ namespace {
 bool checkVersion(RunState& run, const QString& expected) {
     const QString& database = run.options.databaseVersion;
     if (versionsAgree(database, expected)) return true;
+    // A resumed run continues the update that left the database at its in-progress version.
+    if (run.options.resume && !run.interruptedVersion.isEmpty() &&
+        database == run.interruptedVersion)
+        return true;
     run.ui.showMessage(texts::wrongDatabaseVersionMessage(run.options.texts, database, expected));
     return false;
 }
@@ -36,6 +40,24 @@ bool versionsAgree(const QString& database, const QString& script) {
     const QString t = QStringLiteral("T");
     if (replaceAll(script, t, QString()) == replaceAll(database, t, QString())) return true;
     return script == replaceAll(database, QStringLiteral("X"), QString());
+}
+
+QString interruptedUpdateVersion(const QString& updateVersion) {
+    if (updateVersion.isEmpty()) return {};
+    return replaceAll(updateVersion, QStringLiteral("T"), QString()) + QLatin1Char('X');
+}
+
+ScriptVersions scriptVersions(const QList<PreparedStatement>& statements) {
+    ScriptVersions versions;
+    for (const PreparedStatement& st : statements) {
+        for (const DirectiveHit& hit : st.directives) {
+            if (hit.which == Directive::DatabaseVersion && !versions.expected)
+                versions.expected = hit.value;
+            if (hit.which == Directive::UpdateVersion && !versions.update)
+                versions.update = hit.value;
+        }
+    }
+    return versions;
 }
 
 bool actOnDirectives(RunState& run, const QList<DirectiveHit>& hits) {

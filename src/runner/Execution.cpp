@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/Text.h"
 #include "core/texts/UserTexts.h"
 #include "runner/Ledger.h"
 #include "runner/LimitTransaction.h"
@@ -15,9 +16,31 @@ namespace {
 
 constexpr int kPauseMilliseconds = 10000;
 
+// Hands a statement that the server runs (a block, a procedure call, a plain statement) over.
+void sendToServer(RunState& run, const StatementPlan& plan) {
+    db::DatabaseSession& session = run.session;
+    switch (plan.kind) {
+        case StatementKind::ProcedureBlock:
+            session.connection.executeDirect(plan.sent);
+            return;
+        case StatementKind::StoredProcCall:
+            session.procedure.storedProcName = plan.sent;
+            session.procedure.execProc();
+            return;
+        case StatementKind::Plain: {
+            session.statement.setCommandText(plan.sent);
+            const qint64 rows = session.statement.execSQL();
+            // An unknown count (-1, DDL on Firebird) adds nothing toward the limit.
+            if (rows > 0) run.affectedRows += rows;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
 // Runs the statement by its kind.
 void runByKind(RunState& run, const StatementPlan& plan) {
-    db::DatabaseSession& session = run.session;
     switch (plan.kind) {
         case StatementKind::Pause:
             run.env.pause(kPauseMilliseconds);
@@ -27,23 +50,16 @@ void runByKind(RunState& run, const StatementPlan& plan) {
             return;
         case StatementKind::Withheld:
             return;
-        case StatementKind::ProcedureBlock:
-            session.connection.executeDirect(plan.sent);
-            return;
         case StatementKind::Routine:
             throw RoutineError(texts::routineNotAvailableMessage(run.options.texts, plan.sent));
-        case StatementKind::StoredProcCall:
-            session.procedure.storedProcName = plan.sent;
-            session.procedure.execProc();
-            return;
-        case StatementKind::Plain: {
+        case StatementKind::Plain:
             run.ui.showStatement(plan.sent);
-            session.statement.setCommandText(plan.sent);
-            const qint64 rows = session.statement.execSQL();
-            // An unknown count (-1, DDL on Firebird) adds nothing toward the limit.
-            if (rows > 0) run.affectedRows += rows;
+            sendToServer(run, plan);
             return;
-        }
+        case StatementKind::ProcedureBlock:
+        case StatementKind::StoredProcCall:
+            sendToServer(run, plan);
+            return;
     }
 }
 
@@ -63,11 +79,72 @@ void reportFailure(RunState& run, const StatementPlan& plan, const QString& mess
     writeStatementError(run, message);
 }
 
+// Oracle commits before and after these statements whatever the client asks.
+bool commitsImplicitlyOnOracle(const QString& statement) {
+    static const QStringList kWords = {
+        QStringLiteral("ALTER"),     QStringLiteral("ANALYZE"), QStringLiteral("AUDIT"),
+        QStringLiteral("COMMENT"),   QStringLiteral("CREATE"),  QStringLiteral("DROP"),
+        QStringLiteral("FLASHBACK"), QStringLiteral("GRANT"),   QStringLiteral("NOAUDIT"),
+        QStringLiteral("PURGE"),     QStringLiteral("RENAME"),  QStringLiteral("REVOKE"),
+        QStringLiteral("TRUNCATE")};
+    qsizetype start = 0;
+    while (start < statement.size() &&
+           (statement.at(start).unicode() <= 32 || statement.at(start) == QLatin1Char('(')))
+        ++start;
+    qsizetype end = start;
+    while (end < statement.size() && statement.at(end).isLetter()) ++end;
+    return kWords.contains(upperAscii(statement.mid(start, end - start)));
+}
+
+// Where the statement and its ledger row get a transaction of their own: wherever the system
+// keeps DDL inside a transaction, and on Oracle for all but the statements it commits itself.
+// Inside the limit transaction both simply join it.
+bool recordsInItsOwnTransaction(const RunState& run, const StatementPlan& plan) {
+    if (!plan.recorded || run.session.connection.inTransaction()) return false;
+    return run.session.kind != DatabaseKind::Oracle || !commitsImplicitlyOnOracle(plan.sent);
+}
+
+// A failed unit leaves nothing behind; a refused commit has rolled back already.
+void abandon(db::Connection& connection, const db::Transaction& unit) {
+    if (!connection.inTransaction()) return;
+    try {
+        connection.rollback(unit);
+    } catch (const std::exception&) {
+        // A lost connection rolls back on the server's side.
+    }
+}
+
+// The statement and its ledger row as one unit: committed together, so that no end of the run
+// (a crash, a kill, a power cut) can leave the statement applied but unrecorded. A failure of
+// the statement or of the commit (Firebird checks some DDL only then) undoes both; a ledger row
+// that the database refuses is dropped without a word and the statement is still committed. No
+// savepoint is needed for that: every system here undoes a failed statement by itself and
+// keeps the transaction going.
+void executeAndRecordTogether(RunState& run, const StatementPlan& plan) {
+    db::Connection& connection = run.session.connection;
+    std::optional<db::Transaction> unit;
+    if (recordsInItsOwnTransaction(run, plan)) unit = connection.startTransaction();
+    try {
+        sendToServer(run, plan);
+        recordGuid(run.session.lookUp, plan.guid, plan.statement);
+        // A statement that ended the transaction itself (COMMIT) leaves nothing to commit.
+        if (unit && connection.inTransaction()) connection.commit(*unit);
+    } catch (...) {
+        if (unit) abandon(connection, *unit);
+        throw;
+    }
+}
+
+// Executes the statement, records it when it has a GUID, and reports its failure.
 void executeAndRecord(RunState& run, const StatementPlan& plan) {
     QString failure;
     try {
-        runByKind(run, plan);
-        if (plan.recorded) recordGuid(run.session.lookUp, plan.guid, plan.statement);
+        if (plan.recorded) {
+            if (plan.kind == StatementKind::Plain) run.ui.showStatement(plan.sent);
+            run.session.connection.runTogether([&] { executeAndRecordTogether(run, plan); });
+        } else {
+            runByKind(run, plan);
+        }
         return;
     } catch (const std::exception& e) {
         failure = userMessage(e);

@@ -8,6 +8,7 @@
 
 #include "core/UserInterface.h"
 #include "db/DatabaseSession.h"
+#include "runner/RecordedGuids.h"
 #include "runner/RunEnvironment.h"
 #include "runner/RunLog.h"
 #include "runner/Runner.h"
@@ -46,6 +47,11 @@ struct RunState {
     // statement handle (the statement, its block, or a follow-up).
     QString guid;
     QString statementText;
+    // A resumed run: the ledger as it stood at the start, the version the interrupted update
+    // left, and the statements skipped so far.
+    RecordedGuids recorded;
+    QString interruptedVersion;
+    int skipped = 0;
 };
 
 }  // namespace qv

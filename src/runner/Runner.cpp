@@ -6,6 +6,7 @@
 #include "runner/Completion.h"
 #include "runner/Directives.h"
 #include "runner/Execution.h"
+#include "runner/GuidCheck.h"
 #include "runner/LimitTransaction.h"
 #include "runner/Preparation.h"
 #include "runner/RunErrors.h"
@@ -47,6 +48,19 @@ PreparationContext preparationContext(const RunState& run) {
     ctx.reportToleratedFailures = run.options.reportToleratedFailures;
     ctx.language = run.options.language;
     return ctx;
+}
+
+// Read once, before the first statement: what the interrupted run completed, and the version
+// it left the database at.
+void prepareResume(RunState& run) {
+    try {
+        run.recorded = RecordedGuids::read(run.session.lookUp);
+    } catch (const std::exception& e) {
+        throw Error(run.options.texts.ledgerUnreadable + userMessage(e));
+    }
+    const ScriptVersions versions =
+        scriptVersions(prepareScript(run.lines, preparationContext(run)));
+    run.interruptedVersion = interruptedUpdateVersion(versions.update.value_or(QString()));
 }
 
 void translateAndExecute(RunState& run, const PreparedStatement& prepared) {
@@ -96,6 +110,12 @@ bool processStatement(RunState& run) {
     if (!actOnDirectives(run, st.directives)) return false;
 
     run.guid = st.guid;
+    // Applied by the interrupted run: nothing to do, nor to reconnect for.
+    if (st.taken() && run.options.resume && run.recorded.contains(st.guid)) {
+        ++run.skipped;
+        advanceProgress(run);
+        return true;
+    }
     if (st.taken()) {
         ++run.statementsTaken;
         run.statementText = st.text;
@@ -140,6 +160,7 @@ void tidyAfterError(RunState& run, const QString& message) {
 
 RunOutcome runStatements(RunState& run) {
     startLog(run);
+    if (run.options.resume) prepareResume(run);
     for (;;) {
         if (run.env.interrupted()) {
             stopInterrupted(run);
@@ -169,6 +190,7 @@ RunResult runScript(db::DatabaseSession& session, const QStringList& lines,
         result.error = runErrorMessage(options.texts, e, run.statementStart + 1);
         tidyAfterError(run, result.error);
     }
+    result.skipped = run.skipped;
     // A log that could not be created is not named: there is nothing to read.
     if (!run.logPath.isEmpty() && QFileInfo::exists(run.logPath))
         result.logPath = QFileInfo(run.logPath).absoluteFilePath();

@@ -5,7 +5,8 @@
 // translation) is reported in the result after the run has been tidied up: an open limit
 // transaction rolled back, last log lines with the error and the rollback, log closed, cursor
 // restored. An interruption (RunEnvironment::interrupted) stops the run quietly at the next
-// statement boundary.
+// statement boundary. A resumed run that cannot read the ledger ends with an error before its
+// first statement.
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,10 @@ struct RunOptions {
     bool indexSpace = false;     // BROVIKINDICES exists: indexes are placed there
     bool reportToleratedFailures = false;  // the test marker: "TRY" hides nothing
     bool automatic = false;                // no end message
+    // Continues an interrupted update: the version check also accepts the version the script's
+    // update leaves half-way, and every statement whose GUID the ledger holds (read once, at the
+    // start) is skipped: not executed, recorded or logged, only counted in the progress.
+    bool resume = false;
 };
 
 // How a run ended.
@@ -45,6 +50,7 @@ struct RunResult {
     RunOutcome outcome = RunOutcome::Error;
     QString logPath;  // absolute; empty when no log was created
     QString error;    // the message of the error that ended the run, as the user reads it
+    int skipped = 0;  // statements a resumed run found in the ledger
 };
 
 RunResult runScript(db::DatabaseSession& session, const QStringList& lines,

@@ -14,20 +14,20 @@ QStringList fromArrays(std::initializer_list<const char16_t* const*> units, int 
 
 }  // namespace
 
-QStringList trechosDoScript() {
-    return fromArrays(
-        {Script1::Trechos, Script2::Trechos, Script3::Trechos, Script4::Trechos, Script5::Trechos,
-         Script6::Trechos, Script7::Trechos, Script8::Trechos, Script9::Trechos},
-        11);
+QStringList scriptSlots() {
+    return fromArrays({Script1::slotTexts, Script2::slotTexts, Script3::slotTexts,
+                       Script4::slotTexts, Script5::slotTexts, Script6::slotTexts,
+                       Script7::slotTexts, Script8::slotTexts, Script9::slotTexts},
+                      11);
 }
 
 // Setting the list's whole text to its old whole text plus the trimmed slot gives the old
 // entries followed by the slot's own entries, because the old whole text always ends with a
 // line break and no entry holds a break or a NUL; so each slot is cut once, on its own.
-QStringList embeddedScriptLines(const QStringList& trechos) {
+QStringList embeddedScriptLines(const QStringList& slotTexts) {
     QStringList comandos;
-    for (const QString& trecho : trechos) {
-        const QString texto = trim(trecho);
+    for (const QString& slotText : slotTexts) {
+        const QString texto = trim(slotText);
         if (texto.isEmpty()) continue;
         comandos.append(splitListText(texto));
     }
@@ -35,14 +35,14 @@ QStringList embeddedScriptLines(const QStringList& trechos) {
 }
 
 QStringList embeddedScriptLines() {
-    return embeddedScriptLines(trechosDoScript());
+    return embeddedScriptLines(scriptSlots());
 }
 
-QStringList linhasScriptBase() {
-    QStringList trechos;
-    for (int i = 0; i < ScriptBase::QuantidadeTrechos; ++i)
-        trechos.append(QString::fromUtf16(ScriptBase::Trechos[i]));
-    return embeddedScriptLines(trechos);
+QStringList baselineScriptLines() {
+    QStringList slotTexts;
+    for (int i = 0; i < ScriptBase::slotCount; ++i)
+        slotTexts.append(QString::fromUtf16(ScriptBase::slotTexts[i]));
+    return embeddedScriptLines(slotTexts);
 }
 
 }  // namespace qv

@@ -8,7 +8,7 @@
 #include "app/EngineFixture.h"
 #include "app/engine/DatabaseStartup.h"
 #include "common/QtPrinters.h"
-#include "core/texts/DatabaseTexts.h"
+#include "core/texts/UserTexts.h"
 #include "db/SettingsFiles.h"
 
 using namespace qv;
@@ -59,10 +59,10 @@ TEST(DatabaseStartup, FailureIsShownOnceInTheWindowsLanguage) {
     fx.state.version.version = "5.17";
     fx.server().failOpen("Firebird", "I/O error");
     EXPECT_FALSE(connectAndReadVersion(fx.state));
-    EXPECT_EQ(fx.ui.errors,
-              QStringList{"Error al intentar conectar con el Banco de Datos\n"
-                          "I/O error\n\n" +
-                          databaseTexts(2).connectionAttempts + "\n1-4. Firebird: I/O error"});
+    EXPECT_EQ(fx.ui.errors, QStringList{"Error al intentar conectar con el Banco de Datos\n"
+                                        "I/O error\n\n" +
+                                        texts::userTexts(Language::Spanish).connectionAttempts +
+                                        "\n1-4. Firebird: I/O error"});
     EXPECT_EQ(fx.state.version.version, "5.17");
 }
 

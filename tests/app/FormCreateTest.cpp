@@ -12,7 +12,7 @@ namespace {
 
 // Every text that creation sets, in one list, so that languages compare as a whole.
 QStringList windowTexts(const ApplicationState& f, const Captions& c) {
-    return {c.labDescr,
+    return {c.descriptionLabel,
             f.texts.connectionFailed,
             f.texts.wrongDatabaseVersion,
             f.texts.scriptExpired,
@@ -21,8 +21,8 @@ QStringList windowTexts(const ApplicationState& f, const Captions& c) {
             f.texts.databaseLabel,
             f.texts.dateLabel,
             f.texts.cannotOpenLog,
-            c.btnExecutar,
-            c.btnFechar,
+            c.runButton,
+            c.closeButton,
             c.window,
             f.texts.testVersionQuestion};
 }
@@ -35,7 +35,7 @@ const texts::UserTexts& portuguese() {
 
 TEST(FormCreate, TextsPerLanguage) {
     struct Case {
-        int idioma;
+        int language;
         QStringList want;
     };
     const Case cases[] = {
@@ -63,15 +63,15 @@ TEST(FormCreate, TextsPerLanguage) {
           "Quorvane", ""}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.idioma);
+        SCOPED_TRACE(c.language);
         test::EngineFixture fx;
         Captions captions;
-        applyLanguage(fx.state, captions, c.idioma);
+        applyLanguage(fx.state, captions, static_cast<Language>(c.language));
         EXPECT_EQ(windowTexts(fx.state, captions), c.want);
-        EXPECT_EQ(fx.state.language, static_cast<Language>(c.idioma));
+        EXPECT_EQ(fx.state.language, static_cast<Language>(c.language));
         EXPECT_EQ(fx.state.settings.oracleUser, "QTV");
         EXPECT_EQ(fx.state.settings.password, "vorplitanes");
-        EXPECT_EQ(captions.lblBanco, "lblBanco");
-        EXPECT_EQ(captions.lblVersao, "lblVersao");
+        EXPECT_EQ(captions.databaseLabel, "lblBanco");
+        EXPECT_EQ(captions.versionLabel, "lblVersao");
     }
 }

@@ -31,7 +31,7 @@ TEST(RunPreparationTexts, LogNameCarriesMillisecondsAndConfirmationsUseCrLf) {
     EXPECT_EQ(logFileNameAt(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999))),
               "LogExecucao_20251231235959999.txt");
 
-    const QStringList first = versionConfirmation212().split("\r\n");
+    const QStringList first = texts::versionConfirmation212().split("\r\n");
     ASSERT_EQ(first.size(), 8);
     EXPECT_EQ(first[0],
               "Assista ao tutorial <Novo Processo de Serviços Periódicos>, "
@@ -39,21 +39,22 @@ TEST(RunPreparationTexts, LogNameCarriesMillisecondsAndConfirmationsUseCrLf) {
     EXPECT_EQ(first[1], "");
     EXPECT_EQ(first[5], "TODOS OS CLIENTES DEVEM EXECUTAR ESTE PROCESSO!");
     EXPECT_EQ(first[7], "Deseja continuar com a execução do script?");
-    const QStringList second = versionConfirmation301U02().split("\r\n");
+    const QStringList second = texts::versionConfirmation301U02().split("\r\n");
     ASSERT_EQ(second.size(), 6);
     EXPECT_EQ(second[1], " Esse processo poderá demorar alguns minutos. ");
     EXPECT_EQ(second[2], " O conversor foi disponibilizado juntamente com o pacote da versão. ");
     EXPECT_EQ(second[4], "");
-    for (const QString& text : {versionConfirmation212(), versionConfirmation301U02()}) {
+    for (const QString& text :
+         {texts::versionConfirmation212(), texts::versionConfirmation301U02()}) {
         EXPECT_EQ(text.count('\n'), text.count("\r\n"));  // no lone line feed
         EXPECT_FALSE(text.endsWith('\n'));
     }
 }
 
 TEST_F(RunPreparationTest, TheRunnerGetsTheWindowStateAsItsOptions) {
-    for (int idioma : {1, 2, 3}) {
+    for (int language : {1, 2, 3}) {
         test::EngineFixture f;
-        f.state.language = static_cast<Language>(idioma);
+        f.state.language = static_cast<Language>(language);
         f.state.session.kind = DatabaseKind::Db2;
         f.state.settings.database = "/data/demo.fdb";
         f.state.version.version = "5.17";
@@ -65,7 +66,7 @@ TEST_F(RunPreparationTest, TheRunnerGetsTheWindowStateAsItsOptions) {
         const RunOptions& o = f.optionsSeenByRunner;
         EXPECT_EQ(f.state.logFileName, "LogExecucao_20240305140709042.txt");
         EXPECT_EQ(o.logFileName, f.state.logFileName);
-        EXPECT_EQ(o.language, static_cast<Language>(idioma));
+        EXPECT_EQ(o.language, static_cast<Language>(language));
         EXPECT_EQ(o.texts.errorLabel, texts::userTexts(o.language).errorLabel);
         EXPECT_EQ(o.databaseName, "/data/demo.fdb");
         EXPECT_EQ(o.databaseVersion, "5.17");
@@ -113,8 +114,8 @@ TEST_F(RunPreparationTest, VersionConfirmationsOnlyForTheExactTexts) {
         EXPECT_EQ(attempt.stop, c.stop);
         ASSERT_EQ(f.ui.questions.size(), c.questions);
         if (c.questions) {
-            EXPECT_EQ(f.ui.questions[0],
-                      c.version == "2.12" ? versionConfirmation212() : versionConfirmation301U02());
+            EXPECT_EQ(f.ui.questions[0], c.version == "2.12" ? texts::versionConfirmation212()
+                                                             : texts::versionConfirmation301U02());
         }
         EXPECT_EQ(f.runs, c.stop ? 0 : 1);
         // The version is read twice, and nothing else reaches the database when declined.

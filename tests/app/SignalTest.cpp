@@ -14,17 +14,16 @@
 
 #include "common/ProgramRun.h"
 #include "common/QtPrinters.h"
+#include "core/BuildLanguage.h"
+#include "core/texts/UserTexts.h"
 #include "db/firebird/CreateDatabase.h"
-#include "script/Idioma.h"
 #include "support/FirebirdFixture.h"
 
 using namespace qv;
 
 namespace {
 
-const QString kInterrupted = qv::Idioma == 2
-                                 ? QStringLiteral("Ejecución interrumpida por el usuario.")
-                                 : QStringLiteral("Execução interrompida pelo usuário.");
+const QString kInterrupted = texts::userTexts(kBuildLanguage).runInterrupted;
 
 bool waitUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;

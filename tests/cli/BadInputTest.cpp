@@ -308,7 +308,7 @@ void checkDatabase(const Row& row, const RowFolder& s, const QString& before) {
 
 void checkPassword(const Row& row, const RowFolder& s) {
     if (!row.password) return;
-    EXPECT_EQ(db::readSettings(s.folder.path() + '/', 1).password, row.password);
+    EXPECT_EQ(db::readSettings(s.folder.path() + '/', Language::Portuguese).password, row.password);
 }
 
 }  // namespace

@@ -84,6 +84,14 @@ struct Database {
             out << row.first().toString();
         return out;
     }
+    // What quorvane-cli status prints for the folder's script.
+    QString status() const {
+        return test::runProgram(
+                   QV_CLI_PATH,
+                   {"status", "--dir", folder.path(), "--script", folder.filePath("s.sql")},
+                   folder.path(), kTimeoutMs)
+            .out;
+    }
     QString url;
     QTemporaryDir folder;
 };
@@ -182,22 +190,32 @@ TEST_F(RunLock, OfTwoRunsStartedTogetherExactlyOneProceeds) {
     }
 }
 
+// quorvane-cli status names the holder; once it is killed nobody, and the next run, resumed,
+// completes the update exactly once.
 TEST_F(RunLock, AHolderKilledMidRunLetsTheNextRunProceedAtOnce) {
     Database db("killed.fdb");
     auto blocker = std::make_unique<Blocker>(db.url);
     {
         CliRun holder(db);
         ASSERT_TRUE(holdsTheLockMidRun(db, holder));
+        EXPECT_TRUE(db.status().contains(
+            QStringLiteral(", process %1 (quorvane-cli), since ").arg(holder.pid)));
         ::kill(static_cast<pid_t>(holder.pid), SIGKILL);
         holder.process.waitForFinished();
     }
     blocker.reset();
     // The server let go of the lock with the holder's connection.
     EXPECT_TRUE(waitUntil([&] { return holderPid(db.url) == 0; }, 2000));
-    CliRun next(db);
+    EXPECT_TRUE(db.status().contains("\nrun under way: none\n"));
+    CliRun next(db, {"--resume"});
     EXPECT_EQ(next.exitCode(), 0) << next.err().toStdString();
+    EXPECT_TRUE(QString::fromLocal8Bit(next.process.readAllStandardOutput())
+                    .startsWith("skipped 1 statements already in the ledger\n"));
     EXPECT_EQ(db.ledger(), kLedgerOnce);
     EXPECT_EQ(db.scalar("select A from T_BLOQ"), "1");
+    const QStringList logs = test::logsIn(db.folder.path());
+    ASSERT_EQ(logs.size(), 2);  // the killed run's, and the resumed run's header alone
+    EXPECT_EQ(test::fileLines(db.folder.filePath(logs.last())).size(), 1);
 }
 
 TEST_F(RunLock, AHolderWhoseConnectionIsCutLetsTheNextRunProceed) {

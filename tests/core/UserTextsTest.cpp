@@ -1,6 +1,8 @@
 // The text catalogue: its argument formatting, and what each language gives.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "common/QtPrinters.h"
 #include "core/texts/UserTexts.h"
 
@@ -40,4 +42,43 @@ TEST(UserTexts, ALanguageWithoutTextsKeepsTheFallBacks) {
     EXPECT_EQ(limitRolledBackLine(other, 5), limitRolledBackLine(portuguese, 5));
     EXPECT_EQ(missingTerminatorMessage(other, 4),
               "The statement that begins at line 4 has no terminating ';'.");
+}
+
+// The words users and their support know; every other test reads them from the catalogue.
+TEST(UserTexts, PortugueseWordsStayAsTheyAre) {
+    const UserTexts& t = userTexts(Language::Portuguese);
+    const std::pair<QString, const char*> cases[] = {
+        {t.updatingDatabase, "Atualizando Banco de Dados"},
+        {t.runButton, "Executar"},
+        {t.closeButton, "Fechar"},
+        {wrongDatabaseVersionMessage(t, "5.16", "5.17"),
+         "Versão do Banco de Dados Incorreta!\nVersão Atual do Banco [5.16] \nVersão esperada "
+         "[5.17].\nProcesso será encerrado!"},
+        {t.testVersionQuestion, "Esta é uma versão de teste do Script.\nDeseja continuar?"},
+        {scriptExpiredMessage(t, "01/01/2020"),
+         "Data de Validade do Script Expirada [01/01/2020].\nProcesso será encerrado."},
+        {t.cannotOpenLog, "Não foi possível abrir o arquivo de LOG!"},
+        {t.databaseLabel + t.dateLabel + t.statementLabel + t.errorLabel, "BaseDataComando:Erro:"},
+        {routineNotAvailableMessage(t, "AjustaParametros"),
+         "Rotina AjustaParametros não disponível."},
+        {notAnIntegerMessage(t, "x", 3), "'x' não é um valor inteiro válido (comando da linha 3)"},
+        {notADateMessage(t, "amanha", 1), "'amanha' não é uma data válida (comando da linha 1)"},
+        {t.cannotWriteLog, "Não foi possível gravar o arquivo de LOG: "},
+        {limitRolledBackLine(t, 500),
+         "Foi realizado o rollback dos comandos executados desde MAXIMOREGISTROS=500."},
+        {t.runInterrupted, "Execução interrompida pelo usuário."},
+        {missingTerminatorMessage(t, 2), "O comando que começa na linha 2 não tem o ';' final."},
+        {t.connectionFailed, "Erro tentando conectar com o Banco de Dados"},
+        {t.connectionAttempts, "Tentativas de conexão:"},
+        {t.settingsFileIsFolder.arg("c.dat"), "\"c.dat\" é uma pasta, não um arquivo."},
+        {t.settingsFileNamesNoDatabase.arg("c.dat"),
+         "O arquivo \"c.dat\" não informa o banco de dados (DATABASE=)."},
+        {limitExceededLine(500, 501),
+         "Limite máximo de registros afetados configurado [500] menor que o número real de "
+         "registros afetados [501] na execução. Foi realizado o rollback dos comandos."},
+        {implicitCommitLine(),
+         "Limite máximo de registros afetados configurado, porém não foi possível realizar o "
+         "rollback da transação, pois o commit foi realizado de forma implícita."},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(text, QString::fromUtf8(want));
 }

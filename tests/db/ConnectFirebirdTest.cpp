@@ -50,7 +50,8 @@ void expectRefused(Probe& probe, const QString& engineMessage, const QString& pa
     EXPECT_FALSE(probe.connect());
     EXPECT_EQ(probe.factory->attempts, 4);
     ASSERT_TRUE(probe.outcome.failure);
-    const QString shown = connectionFailureText(kIntro, *probe.outcome.failure, databaseTexts(1));
+    const QString shown = connectionFailureText(kIntro, *probe.outcome.failure,
+                                                texts::userTexts(Language::Portuguese));
     EXPECT_TRUE(shown.startsWith(kIntro + "\n" + engineMessage)) << shown.toStdString();
     EXPECT_FALSE(shown.contains(password));
     EXPECT_EQ(probe.outcome.driverLibrary, "dbxfb.dll");

@@ -237,7 +237,7 @@ TEST_F(ConnectTest, FailureNamesEveryAttemptsDriverAndMessageInOrder) {
         for (const auto& [driver, message] : c.failing) s.server().failOpen(driver, message);
         const ConnectionOutcome outcome = connectDatabase(s.session, s.settings);
         ASSERT_TRUE(outcome.failure);
-        const DatabaseTexts& texts = databaseTexts(c.language);
+        const texts::UserTexts& texts = texts::userTexts(static_cast<Language>(c.language));
         EXPECT_EQ(connectionFailureText(kIntro, *outcome.failure, texts),
                   c.expected.arg(texts.connectionAttempts));
     }
@@ -320,7 +320,8 @@ TEST(ConnectQtDrivers, MissingDriversAreNamedAndThePasswordNeverShows) {
         settings.kind = kind;
         const ConnectionOutcome outcome = connectDatabase(session, settings);
         ASSERT_TRUE(outcome.failure);
-        shown = connectionFailureText(kIntro, *outcome.failure, databaseTexts(1));
+        shown =
+            connectionFailureText(kIntro, *outcome.failure, texts::userTexts(Language::Portuguese));
         EXPECT_TRUE(shown.startsWith(kIntro + "\n"));
         EXPECT_TRUE(shown.contains("QODBC")) << shown.toStdString();
         EXPECT_FALSE(shown.contains("Pw-never-shown-42"));

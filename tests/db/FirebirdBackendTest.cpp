@@ -7,11 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QThread>
 #include <cstdio>
+#include <memory>
 
 #include "common/QtPrinters.h"
 #include "db/QtBackend.h"
 #include "db/QtSqlBackend.h"
+#include "db/firebird/EngineThread.h"
 #include "db/firebird/FirebirdBackend.h"
 #include "db/firebird/FirebirdLock.h"
 #include "db/firebird/Placeholders.h"
@@ -160,6 +163,33 @@ TEST_F(FirebirdBackendTest, DeeplyNestedStatementFailsWithTheEnginesOwnError) {
     EXPECT_EQ(scalar("select 7 from rdb$database").toInt(), 7);
 }
 
+// From a thread whose stack is as deep as the engine thread's, the engine runs in place, and
+// reaches its own limits there too; an ordinary thread's calls go to the engine thread.
+TEST(FirebirdEngineThread, DeepCallersRunTheEngineInPlace) {
+    EXPECT_FALSE(firebird::EngineThread::callerStackIsDeep());
+    FirebirdDatabase database;
+    bool deep = false;
+    QString error;
+    std::unique_ptr<QThread> caller(QThread::create([&] {
+        deep = firebird::EngineThread::callerStackIsDeep();
+        Connection connection(qtBackendFactory());
+        connection.profile = test::firebirdProfile();
+        connection.params = test::firebirdParams(database.path());
+        connection.open();
+        try {
+            connection.backend().execute(nestedConditions("select 1 from rdb$database", 100'000),
+                                         {});
+        } catch (const DbError& e) {
+            error = e.message();
+        }
+    }));
+    caller->setStackSize(firebird::EngineThread::kStackBytes);
+    caller->start();
+    caller->wait();
+    EXPECT_TRUE(deep);
+    EXPECT_TRUE(error.contains("size of optimizer block exceeded")) << error.toStdString();
+}
+
 // A short statement can reach a deep expression too: through a view, committed by a COMMIT.
 TEST_F(FirebirdBackendTest, ShortStatementsOverADeepViewFailWithTheEnginesOwnError) {
     ASSERT_TRUE(connection.startTransaction().has_value());
@@ -233,10 +263,19 @@ TEST_F(FirebirdBackendTest, TransactionsCommitAndRollBack) {
     EXPECT_FALSE(connection.inTransaction());
     EXPECT_EQ(scalar("select count(*) from T").toInt(), 0);
 
+    // A failed statement takes nothing else of the transaction with it: what ran before commits.
     t = connection.startTransaction();
     exec("insert into T values (2)");
+    EXPECT_THROW(exec("insert into T values ('not a number')"), DbError);
     connection.commit(*t);
     EXPECT_EQ(scalar("select count(*) from T").toInt(), 1);
+
+    // Begun, and ended before anything ran in it.
+    t = connection.startTransaction();
+    connection.commit(*t);
+    t = connection.startTransaction();
+    connection.rollback(*t);
+    EXPECT_FALSE(connection.inTransaction());
 
     // A COMMIT statement ends the caller's transaction: the commit was implicit.
     t = connection.startTransaction();
@@ -252,6 +291,20 @@ TEST_F(FirebirdBackendTest, TransactionsCommitAndRollBack) {
     connection.open();
     EXPECT_FALSE(connection.inTransaction());
     EXPECT_EQ(scalar("select count(*) from T").toInt(), 2);
+}
+
+TEST_F(FirebirdBackendTest, ReadOnlyTransactionReadsAndRefusesEveryChange) {
+    exec("create table T (A integer)");
+    exec("insert into T values (1)");
+    const auto t = connection.startReadOnlyTransaction();
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(scalar("select count(*) from T").toInt(), 1);
+    for (const char* change :
+         {"insert into T values (2)", "delete from T", "create table U (B integer)"})
+        EXPECT_THROW(exec(change), DbError) << change;
+    EXPECT_THROW(connection.executeDirect("update T set A = 3"), DbError);
+    connection.rollback(*t);
+    EXPECT_EQ(scalar("select sum(A) from T").toInt(), 1);
 }
 
 TEST_F(FirebirdBackendTest, DirectExecutionAndProcedureCall) {

@@ -8,7 +8,7 @@
 
 #include "common/QtPrinters.h"
 #include "core/CodePage.h"
-#include "core/texts/DatabaseTexts.h"
+#include "core/texts/UserTexts.h"
 #include "db/PasswordScrambling.h"
 #include "db/SettingsFiles.h"
 
@@ -30,7 +30,7 @@ class SettingsFilesTest : public ::testing::Test {
     }
 
     // The settings in the test's folder, read in Portuguese.
-    ConnectionSettings read() const { return readSettings(folder(), 1); }
+    ConnectionSettings read() const { return readSettings(folder(), Language::Portuguese); }
 
     QTemporaryDir dir;
 };
@@ -192,7 +192,7 @@ TEST_F(SettingsFilesTest, SettingsThatCannotConnectSayWhy) {
         else
             writeFile(local.filePath("conexao.dat"), c.content);
         const QString file = local.filePath("conexao.dat");
-        const DatabaseTexts& t = databaseTexts(c.language);
+        const texts::UserTexts& t = texts::userTexts(static_cast<Language>(c.language));
         const QString noDatabase = t.settingsFileNamesNoDatabase.arg(file);
         const QString expected =
             c.told == Told::Folder ? t.settingsFileIsFolder.arg(file)
@@ -203,7 +203,7 @@ TEST_F(SettingsFilesTest, SettingsThatCannotConnectSayWhy) {
                                                           : t.settingsFileHasNulBytes) +
                       "\n" + noDatabase;
         try {
-            readSettings(local.path() + '/', c.language);
+            readSettings(local.path() + '/', static_cast<Language>(c.language));
             ADD_FAILURE() << "no error";
         } catch (const SettingsError& e) {
             EXPECT_EQ(e.message(), expected);
@@ -221,8 +221,8 @@ TEST_F(SettingsFilesTest, UnreadablePasswordFileKeepsWhatConexaoDatSaid) {
         read();
         ADD_FAILURE() << "no error";
     } catch (const SettingsError& e) {
-        EXPECT_EQ(e.message(),
-                  databaseTexts(1).settingsFileIsFolder.arg(dir.filePath("senhabd.dat")));
+        EXPECT_EQ(e.message(), texts::userTexts(Language::Portuguese)
+                                   .settingsFileIsFolder.arg(dir.filePath("senhabd.dat")));
         EXPECT_EQ(e.settingsSoFar().kind, DatabaseKind::Oracle);
         EXPECT_EQ(e.settingsSoFar().database, "ORCL");
         EXPECT_EQ(e.settingsSoFar().password, "vorplitanes");

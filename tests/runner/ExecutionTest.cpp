@@ -84,3 +84,82 @@ TEST(NullFlag, CatalogueUpdateAndItsFallback) {
               QStringList{"Comando: ALTER TABLE TAB ALTER COL SET NOT NULL  Erro::  Cannot make "
                           "field COL of table TAB NOT NULL"});
 }
+
+// A statement with a GUID and its ledger row, as the server sees them: one transaction of their
+// own wherever the system keeps DDL inside transactions, and on Oracle for DML; Oracle's DDL
+// commits by itself. Inside the limit transaction both simply join it.
+namespace {
+
+struct UnitSystem {
+    const char* name;
+    DatabaseKind kind;
+    QString statement;
+    bool ownTransaction;
+};
+
+struct UnitCase {
+    const char* name;
+    QString inOwnTransaction;  // the calls, where the statement gets a transaction of its own
+    QString engineCommits;     // and on Oracle's DDL
+    bool logged;               // the failure line reaches the log
+};
+
+// The calls that matter: transactions, the statement ("run"), the ledger row and look-up.
+QString unitCalls(const ScriptedRun& r, const QString& sent) {
+    QStringList calls;
+    for (const auto& e : r.factory->server().events) {
+        using Kind = db::ScriptedEvent::Kind;
+        if (e.kind == Kind::Begin) calls << "begin";
+        if (e.kind == Kind::Commit) calls << "commit";
+        if (e.kind == Kind::Rollback) calls << "rollback";
+        if (e.kind != Kind::Execute) continue;
+        if (e.text == sent) calls << "run";
+        if (e.text.startsWith("insert into GER_SQL_EXECUTADO")) calls << "record";
+        if (e.text.startsWith("select GUID_SQL from GER_SQL_EXECUTADO")) calls << "look-up";
+    }
+    return calls.join(' ');
+}
+
+}  // namespace
+
+TEST(RecordingUnit, OrderOfCallsOnEverySystem) {
+    const UnitSystem systems[] = {
+        {"Firebird", DatabaseKind::Firebird, "CREATE TABLE T2 (A INTEGER);", true},
+        {"Oracle DML", DatabaseKind::Oracle, "UPDATE T SET N = N + 1 WHERE ID = 1;", true},
+        {"Oracle DDL", DatabaseKind::Oracle, "CREATE TABLE T2 (A INTEGER);", false},
+        {"DB2", DatabaseKind::Db2, "CREATE TABLE T2 (A INTEGER);", true},
+        {"SQL Server", DatabaseKind::SqlServer, "CREATE TABLE T2 (A INTEGER);", true},
+    };
+    const UnitCase cases[] = {
+        {"succeeds", "begin run record commit", "run record", false},
+        {"statement fails", "begin run rollback look-up", "run look-up", true},
+        {"commit refused", "begin run record commit look-up", "run record", true},
+        {"ledger row refused", "begin run record commit", "run record", false},
+        {"inside the limit", "begin run record commit", "begin run record commit", false},
+    };
+    const QString refusal = "deferred check failed";
+    for (const UnitSystem& system : systems) {
+        for (const UnitCase& c : cases) {
+            SCOPED_TRACE(std::string(system.name) + ", " + c.name);
+            ScriptedRun r(system.kind);
+            const QString sent = system.kind == DatabaseKind::Oracle ? system.statement.chopped(1)
+                                                                     : system.statement;
+            const QString name(c.name);
+            if (name == "statement fails") r.server().fail(sent, refusal);
+            if (name == "commit refused") r.factory->commitRefusal = refusal;
+            if (name == "ledger row refused")
+                r.server().failContaining("insert into GER_SQL_EXECUTADO", "no permission");
+            QStringList script{"{GUID_G1}" + system.statement};
+            if (name == "inside the limit") script.prepend("MAXIMOREGISTROS=100;");
+            r.run(script);
+
+            EXPECT_EQ(unitCalls(r, sent),
+                      system.ownTransaction ? c.inOwnTransaction : c.engineCommits);
+            const bool logged = c.logged && (system.ownTransaction || name != "commit refused");
+            EXPECT_EQ(r.failures(),
+                      logged ? QStringList{" GUID: G1 - Comando: " + sent + "  Erro:  " + refusal}
+                             : QStringList{});
+            EXPECT_FALSE(r.session.connection.inTransaction());
+        }
+    }
+}

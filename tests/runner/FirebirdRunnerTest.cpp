@@ -8,6 +8,7 @@
 
 #include "common/QtPrinters.h"
 #include "core/Interruption.h"
+#include "core/texts/UserTexts.h"
 #include "db/QtBackend.h"
 #include "db/firebird/CreateDatabase.h"
 #include "runner/RunnerFixture.h"
@@ -178,10 +179,7 @@ TEST_F(FirebirdRunner, LimitCommitsUpToItAndRollsBackBeyond) {
                   (QList<QVariantList>{{rolledBack ? 0 : rows}}));
         EXPECT_EQ(r.failures().filter("Limite").size(), rolledBack ? 1 : 0);
         if (rolledBack) {
-            EXPECT_EQ(r.failures().last(),
-                      "Limite máximo de registros afetados configurado [500] menor que o número "
-                      "real de registros "
-                      "afetados [501] na execução. Foi realizado o rollback dos comandos.");
+            EXPECT_EQ(r.failures().last(), texts::limitExceededLine(500, 501));
         }
         // The ledger rows share the transaction: rolled back with the statement.
         EXPECT_EQ(db.rows("SELECT COUNT(*) FROM GER_SQL_EXECUTADO WHERE GUID_SQL = 'L2'"),
@@ -195,16 +193,13 @@ TEST_F(FirebirdRunner, LimitOnAConnectionClosedByFechaCommitsImplicitly) {
     r.run({"MAXIMOREGISTROS=500;", "insert into ABC_ALVO VALUES (1);", "FECHA;",
            "insert into ABC_ALVO VALUES (2);"});
     EXPECT_EQ(db.rows("SELECT N FROM ABC_ALVO ORDER BY N"), (QList<QVariantList>{{1}, {2}}));
-    EXPECT_EQ(r.failures(),
-              QStringList{"Limite máximo de registros afetados configurado, porém não foi possível "
-                          "realizar o rollback da transação, pois o commit foi realizado de forma "
-                          "implícita."});
+    EXPECT_EQ(r.failures(), QStringList{texts::implicitCommitLine()});
 }
 
 // Firebird checks a primary key over duplicate values only when the transaction commits.
 TEST_F(FirebirdRunner, PrimaryKeyRefusedAtCommitRollsBackEverythingSinceTheLimitAndSaysSo) {
     const QString rollback =
-        "Foi realizado o rollback dos comandos executados desde MAXIMOREGISTROS=500.";
+        texts::limitRolledBackLine(texts::userTexts(Language::Portuguese), 500);
     const QStringList sinceTheLimit = {
         "MAXIMOREGISTROS=500;", "{GUID_D1}insert into ABC_DUP VALUES (2);",
         "{GUID_D2}ALTER TABLE ABC_DUP ADD CONSTRAINT ABC_DUP_PK PRIMARY KEY (N);"};
@@ -235,6 +230,34 @@ TEST_F(FirebirdRunner, PrimaryKeyRefusedAtCommitRollsBackEverythingSinceTheLimit
     }
 }
 
+// A statement with a GUID commits together with its ledger row: a commit that Firebird refuses
+// leaves neither, and is logged as any failure; a ledger row that it refuses (a GUID too long for
+// its column) leaves the statement committed, without a word.
+TEST_F(FirebirdRunner, StatementAndItsLedgerRowCommitTogether) {
+    db.exec({"CREATE TABLE ABC_DUP (N INTEGER NOT NULL)", "INSERT INTO ABC_DUP VALUES (1)",
+             "INSERT INTO ABC_DUP VALUES (1)"});
+    const QString tooLong = QString(40, QLatin1Char('F'));
+    FirebirdRun r(db.path());
+    const RunResult rep =
+        r.run({"{GUID_D1}ALTER TABLE ABC_DUP ADD CONSTRAINT ABC_DUP_PK PRIMARY KEY (N);",
+               "{GUID_" + tooLong + "}insert into ABC_DUP VALUES (2);",
+               "{GUID_D3}insert into ABC_DUP VALUES (3);"});
+    EXPECT_EQ(rep.outcome, RunOutcome::CompletedWithFailures) << rep.error.toStdString();
+    const QStringList log = r.failures();
+    ASSERT_EQ(log.size(), 1) << log.join("\n").toStdString();
+    EXPECT_TRUE(
+        log.first().startsWith(" GUID: D1 - Comando: ALTER TABLE ABC_DUP ADD CONSTRAINT "
+                               "ABC_DUP_PK PRIMARY KEY (N);  Erro:  "))
+        << log.first().toStdString();
+    EXPECT_TRUE(log.first().contains("PRIMARY or UNIQUE KEY")) << log.first().toStdString();
+    EXPECT_TRUE(
+        db.rows("SELECT 1 FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'ABC_DUP_PK'")
+            .isEmpty());
+    EXPECT_EQ(db.rows("SELECT N FROM ABC_DUP ORDER BY N"),
+              (QList<QVariantList>{{1}, {1}, {2}, {3}}));
+    EXPECT_EQ(ledgerGuids(db), QStringList{"D3"});
+}
+
 TEST_F(FirebirdRunner, InterruptionRollsBackTheLimitTransaction) {
     db.exec("CREATE TABLE ABC_ALVO (N INTEGER)");
     FirebirdRun r(db.path());
@@ -245,10 +268,9 @@ TEST_F(FirebirdRunner, InterruptionRollsBackTheLimitTransaction) {
         r.run({"MAXIMOREGISTROS=500;", "{GUID_I1}insert into ABC_ALVO VALUES (1);", "ESPERA;",
                "insert into ABC_ALVO VALUES (2);"});
     EXPECT_EQ(rep.outcome, RunOutcome::Interrupted);
-    EXPECT_EQ(
-        r.failures(),
-        (QStringList{"Foi realizado o rollback dos comandos executados desde MAXIMOREGISTROS=500.",
-                     "Execução interrompida pelo usuário."}));
+    EXPECT_EQ(r.failures(),
+              (QStringList{texts::limitRolledBackLine(texts::userTexts(Language::Portuguese), 500),
+                           texts::userTexts(Language::Portuguese).runInterrupted}));
     EXPECT_TRUE(db.rows("SELECT N FROM ABC_ALVO").isEmpty());
     EXPECT_TRUE(ledgerGuids(db).isEmpty());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/QtPrinters.h"
+#include "core/texts/UserTexts.h"
 #include "runner/RunnerFixture.h"
 
 using namespace qv;
@@ -51,26 +52,25 @@ TEST_P(RunnerInterruption, StopsAtTheNextStatementRollingBackTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerInterruption,
-    testing::Values(InterruptionCase{"LimitOpen",
-                                     Language::Portuguese,
-                                     {"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;", "ESPERA;",
-                                      "UPDATE T SET A = 2;"},
-                                     {"Foi realizado o rollback dos comandos executados desde "
-                                      "MAXIMOREGISTROS=500.",
-                                      "Execução interrompida pelo usuário."},
-                                     {"UPDATE T SET A = 1;"}},
-                    InterruptionCase{"SpanishLimitOpen",
-                                     Language::Spanish,
-                                     {"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;", "ESPERA;"},
-                                     {"Se realizó el rollback de los comandos ejecutados desde "
-                                      "MAXIMOREGISTROS=500.",
-                                      "Ejecución interrumpida por el usuario."},
-                                     {"UPDATE T SET A = 1;"}},
-                    InterruptionCase{"NoLimitAfterTheLastStatement",
-                                     Language::Portuguese,
-                                     {"UPDATE T SET A = 1;", "ESPERA;"},
-                                     {"Execução interrompida pelo usuário."},
-                                     {"UPDATE T SET A = 1;"}}),
+    testing::Values(
+        InterruptionCase{
+            "LimitOpen",
+            Language::Portuguese,
+            {"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;", "ESPERA;", "UPDATE T SET A = 2;"},
+            {texts::limitRolledBackLine(texts::userTexts(Language::Portuguese), 500),
+             texts::userTexts(Language::Portuguese).runInterrupted},
+            {"UPDATE T SET A = 1;"}},
+        InterruptionCase{"SpanishLimitOpen",
+                         Language::Spanish,
+                         {"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;", "ESPERA;"},
+                         {texts::limitRolledBackLine(texts::userTexts(Language::Spanish), 500),
+                          texts::userTexts(Language::Spanish).runInterrupted},
+                         {"UPDATE T SET A = 1;"}},
+        InterruptionCase{"NoLimitAfterTheLastStatement",
+                         Language::Portuguese,
+                         {"UPDATE T SET A = 1;", "ESPERA;"},
+                         {texts::userTexts(Language::Portuguese).runInterrupted},
+                         {"UPDATE T SET A = 1;"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunnerInterruptionOutcome, RequestedBeforeTheFirstStatementRunsNothing) {
@@ -79,6 +79,6 @@ TEST(RunnerInterruptionOutcome, RequestedBeforeTheFirstStatementRunsNothing) {
     const RunResult rep = r.run({"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;"});
     EXPECT_EQ(rep.outcome, RunOutcome::Interrupted);
     EXPECT_EQ(rep.logPath, r.logFile());
-    EXPECT_EQ(r.failures(), QStringList{"Execução interrompida pelo usuário."});
+    EXPECT_EQ(r.failures(), QStringList{texts::userTexts(Language::Portuguese).runInterrupted});
     EXPECT_TRUE(r.server().events.isEmpty());
 }

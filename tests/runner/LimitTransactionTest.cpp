@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/QtPrinters.h"
+#include "core/texts/UserTexts.h"
 #include "runner/RunnerFixture.h"
 
 using namespace qv;
@@ -14,7 +15,7 @@ namespace {
 const QString kRefusal =
     QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"PK_T\" on table \"T\"");
 const QString kRollbackLine =
-    QStringLiteral("Foi realizado o rollback dos comandos executados desde MAXIMOREGISTROS=500.");
+    texts::limitRolledBackLine(texts::userTexts(Language::Portuguese), 500);
 
 QList<Kind> transactionEvents(const db::ScriptedServer& server) {
     QList<Kind> out;
@@ -95,10 +96,9 @@ TEST(RunnerLimit, RefusedCommitAtTheEndIsAnErrorFollowedByTheRollbackLine) {
         const RunResult rep = r.run({"MAXIMOREGISTROS=500;", "UPDATE T SET A = 1;"});
         EXPECT_EQ(rep.outcome, RunOutcome::Error);
         EXPECT_EQ(rep.error, kRefusal);
-        const QString rollback = spanish
-                                     ? "Se realizó el rollback de los comandos ejecutados desde "
-                                       "MAXIMOREGISTROS=500."
-                                     : kRollbackLine;
+        const QString rollback =
+            spanish ? texts::limitRolledBackLine(texts::userTexts(Language::Spanish), 500)
+                    : kRollbackLine;
         const QString log = spanish ? r.dir.path() + "/bin/" + r.options.logFileName : r.logFile();
         EXPECT_EQ(readLog(log).mid(1),
                   (QStringList{r.options.texts.errorLabel + "  " + kRefusal, rollback}));
@@ -118,10 +118,7 @@ TEST(RunnerLimit, EarlyStopSettlesTheOpenTransactionAsCompletionWould) {
         EXPECT_EQ(transactionEvents(r.server()),
                   (QList<Kind>{Kind::Begin, beyond ? Kind::Rollback : Kind::Commit}));
         EXPECT_EQ(r.failures(),
-                  beyond ? QStringList{"Limite máximo de registros afetados configurado [500] "
-                                       "menor que o número real de registros afetados [501] na "
-                                       "execução. Foi realizado o rollback dos comandos."}
-                         : QStringList{});
+                  beyond ? QStringList{texts::limitExceededLine(500, 501)} : QStringList{});
         EXPECT_EQ(r.sent(), QStringList{"UPDATE T SET A = 1;"});
     }
 }
@@ -133,10 +130,7 @@ TEST(RunnerLimit, SecondDirectiveSettlesTheFirstAndCountsItsOwnRows) {
         {"MAXIMOREGISTROS=5;", "UPDATE T SET A = 1;", "MAXIMOREGISTROS=7;", "UPDATE T SET A = 2;"});
     EXPECT_EQ(transactionEvents(r.server()),
               (QList<Kind>{Kind::Begin, Kind::Rollback, Kind::Begin, Kind::Commit}));
-    EXPECT_EQ(r.failures(),
-              QStringList{"Limite máximo de registros afetados configurado [5] menor que o número "
-                          "real de registros afetados [6] na execução. Foi realizado o rollback "
-                          "dos comandos."});
+    EXPECT_EQ(r.failures(), QStringList{texts::limitExceededLine(5, 6)});
 
     // A directive that ends the limit settles the open transaction and begins none.
     ScriptedRun ends(DatabaseKind::SqlServer);

@@ -6,6 +6,7 @@
 
 #include "common/QtPrinters.h"
 #include "core/Text.h"
+#include "core/texts/UserTexts.h"
 #include "runner/Preparation.h"
 #include "runner/StatementPlan.h"
 
@@ -215,7 +216,7 @@ TEST(Preparation, MissingTerminatorNamesTheStatementsFirstLine) {
     } catch (const ScriptError& e) {
         EXPECT_EQ(e.line(), 2);
         EXPECT_EQ(e.message(),
-                  QString::fromUtf8("O comando que começa na linha 2 não tem o ';' final."));
+                  texts::missingTerminatorMessage(texts::userTexts(Language::Portuguese), 2));
     }
     PreparationContext es = onKind(0);
     es.language = Language::Spanish;

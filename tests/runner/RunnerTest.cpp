@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/QtPrinters.h"
+#include "core/texts/UserTexts.h"
 #include "runner/Completion.h"
 #include "runner/Directives.h"
 #include "runner/Preparation.h"
@@ -187,10 +188,7 @@ TEST_P(Limit, SettledAtTheEnd) {
     EXPECT_EQ(r.server().count(Kind::Rollback), GetParam().rolledBack ? 1 : 0);
     EXPECT_EQ(r.server().count(Kind::Commit), GetParam().rolledBack ? 0 : 1);
     const QStringList expected =
-        GetParam().rolledBack
-            ? QStringList{"Limite máximo de registros afetados configurado [500] menor que o número real de "
-                          "registros afetados [501] na execução. Foi realizado o rollback dos comandos."}
-            : QStringList{};
+        GetParam().rolledBack ? QStringList{texts::limitExceededLine(500, 501)} : QStringList{};
     EXPECT_EQ(r.failures(), expected);
 }
 
@@ -207,10 +205,7 @@ TEST(Runner, LimitOnAConnectionClosedByFechaWritesTheImplicitCommitLine) {
     for (const auto& e : r.server().events) kinds << e.kind;
     EXPECT_EQ(kinds,
               (QList<Kind>{Kind::Begin, Kind::Execute, Kind::Commit, Kind::Close, Kind::Open}));
-    EXPECT_EQ(r.failures(),
-              QStringList{"Limite máximo de registros afetados configurado, porém não foi possível "
-                          "realizar o rollback da transação, pois o commit foi realizado de forma "
-                          "implícita."});
+    EXPECT_EQ(r.failures(), QStringList{texts::implicitCommitLine()});
 }
 
 TEST(Runner, InvalidOrNonPositiveLimitBeginsNothing) {
@@ -289,7 +284,8 @@ TEST(Runner, ExpiryValueThatIsNoDateEndsTheRunWithAnError) {
     ScriptedRun r(DatabaseKind::SqlServer);
     const RunResult rep = r.run({"DATAVALIDADE=2027-12-31;"});
     EXPECT_EQ(rep.outcome, RunOutcome::Error);
-    EXPECT_EQ(rep.error, "'2027-12-31' não é uma data válida (comando da linha 1)");
+    EXPECT_EQ(rep.error,
+              texts::notADateMessage(texts::userTexts(Language::Portuguese), "2027-12-31", 1));
     EXPECT_EQ(r.log().last(), "Erro:  '2027-12-31' não é uma data válida (comando da linha 1)");
 }
 

@@ -27,7 +27,7 @@ QList<qv::PreparedStatement> statements(const QStringList& lines, int bancoDados
 }
 
 TEST(EmbeddedScript, SlotsAreFilledInOrderAndLaterOnesStayEmpty) {
-    const QStringList slotTexts = qv::trechosDoScript();
+    const QStringList slotTexts = qv::scriptSlots();
     ASSERT_EQ(slotTexts.size(), 99);
     qsizetype filled = 0;
     while (filled < slotTexts.size() && !slotTexts.at(filled).isEmpty()) ++filled;
@@ -98,7 +98,7 @@ TEST(EmbeddedScript, EverySystemEndsAtTheNewVersion) {
 }
 
 TEST(BaselineScript, CreatesTheVersionTableAndTheLedgerAndSetsTheOldVersion) {
-    const QStringList lines = qv::linhasScriptBase();
+    const QStringList lines = qv::baselineScriptLines();
     ASSERT_FALSE(lines.isEmpty());
     for (int kind = 0; kind <= 3; ++kind) {
         const auto all = statements(lines, kind);

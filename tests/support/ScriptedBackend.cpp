@@ -90,6 +90,11 @@ void ScriptedBackend::beginTransaction() {
     inTransaction_ = true;
 }
 
+void ScriptedBackend::beginReadOnlyTransaction() {
+    server_->events.append({ScriptedEvent::Kind::Begin, QStringLiteral("READ ONLY"), {}, {}, {}});
+    inTransaction_ = true;
+}
+
 void ScriptedBackend::commit() {
     server_->events.append({ScriptedEvent::Kind::Commit, {}, {}, {}, {}});
     inTransaction_ = false;

@@ -16,8 +16,8 @@ namespace qv::db {
 struct ScriptedEvent {
     enum class Kind { Open, Close, Execute, Direct, Procedure, Begin, Commit, Rollback };
     Kind kind;
-    QString text;           // statement, procedure name, or driver name for Open
-    Params params;          // Execute
+    QString text;   // statement, procedure name, driver name for Open, "READ ONLY" for Begin
+    Params params;  // Execute
     DriverProfile profile;  // Open
     QStringList lines;      // Open: the parameter lines
 };
@@ -65,6 +65,7 @@ class ScriptedBackend : public Backend {
     void callProcedure(const QString& name) override;
     bool supportsTransactions() const override { return server_->transactions; }
     void beginTransaction() override;
+    void beginReadOnlyTransaction() override;  // a Begin event with the text "READ ONLY"
     void commit() override;
     void rollback() override;
     bool inTransaction() const override { return inTransaction_; }

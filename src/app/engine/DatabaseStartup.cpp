@@ -1,6 +1,6 @@
 #include "app/engine/DatabaseStartup.h"
 
-#include "core/texts/DatabaseTexts.h"
+#include "core/texts/UserTexts.h"
 #include "db/Connect.h"
 #include "db/SettingsFiles.h"
 #include "db/VersionProbe.h"
@@ -18,7 +18,7 @@ void takeSettings(ApplicationState& state, const db::ConnectionSettings& setting
 
 void readSettingsInto(ApplicationState& state, const QString& startFolder) {
     try {
-        takeSettings(state, db::readSettings(startFolder, static_cast<int>(state.language)));
+        takeSettings(state, db::readSettings(startFolder, state.language));
     } catch (const db::SettingsError& e) {
         takeSettings(state, e.settingsSoFar());
         throw;
@@ -34,9 +34,8 @@ db::ConnectionSettings settingsOf(const ApplicationState& state) {
 bool connectAndReadVersion(ApplicationState& state) {
     const db::ConnectionOutcome outcome = db::connectDatabase(state.session, settingsOf(state));
     if (outcome.failure) {
-        state.ui().showError(
-            db::connectionFailureText(state.texts.connectionFailed, *outcome.failure,
-                                      databaseTexts(static_cast<int>(state.language))));
+        state.ui().showError(db::connectionFailureText(
+            state.texts.connectionFailed, *outcome.failure, texts::userTexts(state.language)));
         return false;
     }
     const db::VersionProbe probe =

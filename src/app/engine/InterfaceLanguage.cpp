@@ -7,17 +7,17 @@ namespace qv::app {
 namespace {
 
 void setCaptions(Captions& captions, const texts::UserTexts& texts) {
-    captions.labDescr = texts.updatingDatabase;
-    captions.btnExecutar = texts.runButton;
-    captions.btnFechar = texts.closeButton;
+    captions.descriptionLabel = texts.updatingDatabase;
+    captions.runButton = texts.runButton;
+    captions.closeButton = texts.closeButton;
     captions.window = texts.windowTitle;
 }
 
 }  // namespace
 
-void applyLanguage(ApplicationState& state, Captions& captions, int idioma) {
+void applyLanguage(ApplicationState& state, Captions& captions, Language language) {
     state.settings = {};
-    state.language = static_cast<Language>(idioma);
+    state.language = language;
     state.texts = texts::userTexts(state.language);
     setCaptions(captions, state.texts);
 }

@@ -11,16 +11,16 @@ namespace qv::app {
 // language other than 1 or 2.
 struct Captions {
     QString window = QStringLiteral("Quorvane");
-    QString labDescr = QStringLiteral("Atualizando Banco de Dados");
-    QString lblBanco = QStringLiteral("lblBanco");
-    QString lblVersao = QStringLiteral("lblVersao");
-    QString btnExecutar = QStringLiteral("Executar");
-    QString btnFechar = QStringLiteral("Fechar");
+    QString descriptionLabel = QStringLiteral("Atualizando Banco de Dados");
+    QString databaseLabel = QStringLiteral("lblBanco");
+    QString versionLabel = QStringLiteral("lblVersao");
+    QString runButton = QStringLiteral("Executar");
+    QString closeButton = QStringLiteral("Fechar");
 };
 
 // Sets the connection settings' defaults and every message field and caption from the text
 // catalogue; a language other than 1 or 2 leaves the messages empty and the captions as the
 // layout has them.
-void applyLanguage(ApplicationState& state, Captions& captions, int idioma);
+void applyLanguage(ApplicationState& state, Captions& captions, Language language);
 
 }  // namespace qv::app

@@ -15,7 +15,6 @@ namespace qv::app {
 namespace {
 
 const QString kVersionQuery = QStringLiteral(" select VERSAO FROM GER_DBVERSAO ");
-const QString kCrLf = QStringLiteral("\r\n");
 
 void closeQuietly(db::DataSet& ds) {
     try {
@@ -60,42 +59,15 @@ QString logFileNameAt(const QDateTime& when) {
     return logFileName(when);
 }
 
-QString versionConfirmation212() {
-    return QStringList{
-        QStringLiteral("Assista ao tutorial <Novo Processo de Serviços Periódicos>, "
-                       "disponibilizado com o pacote desta versão."),
-        QString(),
-        QStringLiteral("Após a execução do script, acesse o programa <Trelvanor.exe>."),
-        QStringLiteral("O sistema estará bloqueado para uso até que a conversão seja concluída."),
-        QString(),
-        QStringLiteral("TODOS OS CLIENTES DEVEM EXECUTAR ESTE PROCESSO!"),
-        QString(),
-        QStringLiteral("Deseja continuar com a execução do script?"),
-    }
-        .join(kCrLf);
-}
-
-QString versionConfirmation301U02() {
-    return QStringList{
-        QStringLiteral("Após a execução do script, deve ser executado o programa Skadmirel.exe."),
-        QStringLiteral(" Esse processo poderá demorar alguns minutos. "),
-        QStringLiteral(" O conversor foi disponibilizado juntamente com o pacote da versão. "),
-        QStringLiteral("O sistema estará bloqueado para uso até que a conversão seja concluída."),
-        QString(),
-        QStringLiteral("Deseja continuar com a execução do script?"),
-    }
-        .join(kCrLf);
-}
-
 IndexProbe indexProbeFor(DatabaseKind kind) {
     if (kind == DatabaseKind::Oracle)
         return {QStringLiteral("select TABLESPACE_NAME  from DBA_DATA_FILES where TABLESPACE_NAME "
                                "= 'BROVIKINDICES'"),
-                QStringLiteral("Erro ao realizar select na view DBA_DATA_FILES.")};
+                texts::indexProbeFailedOracle()};
     if (kind == DatabaseKind::SqlServer)
         return {QStringLiteral(
                     "select name  from sys.database_files where upper(name) = 'BROVIKINDICES'"),
-                QStringLiteral("Erro ao realizar select na tabela database_files.")};
+                texts::indexProbeFailedSqlServer()};
     return {};
 }
 
@@ -124,9 +96,9 @@ RunAttempt prepareAndRun(ApplicationState& state, const Services& services) {
         return RunAttempt::stopped(PreparationStop::LockHeld);
     }
     if (!lock.problem.isEmpty()) state.ui().showMessage(lockUnavailableText(state, lock.problem));
-    if (!confirmVersion(state, QStringLiteral("2.12"), versionConfirmation212()))
+    if (!confirmVersion(state, QStringLiteral("2.12"), texts::versionConfirmation212()))
         return RunAttempt::stopped(PreparationStop::Declined);
-    if (!confirmVersion(state, QStringLiteral("3.01U02"), versionConfirmation301U02()))
+    if (!confirmVersion(state, QStringLiteral("3.01U02"), texts::versionConfirmation301U02()))
         return RunAttempt::stopped(PreparationStop::Declined);
     probeIndexSpace(state);
     state.commandList = services.commandList();

@@ -16,8 +16,6 @@ namespace qv::app {
 QString logFileNameAt(const QDateTime& when);
 
 // The confirmation texts, lines joined by CR LF.
-QString versionConfirmation212();
-QString versionConfirmation301U02();
 
 // The probe's query and its failure text for Oracle and SQL Server; empty for the others.
 struct IndexProbe {

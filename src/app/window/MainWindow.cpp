@@ -11,9 +11,10 @@
 #include "app/engine/RunPreparation.h"
 #include "app/window/Glyphs.h"
 #include "app/window/LogViewer.h"
+#include "core/BuildLanguage.h"
 #include "core/Error.h"
+#include "core/texts/UserTexts.h"
 #include "db/sql/Backend.h"
-#include "script/Idioma.h"
 
 namespace qv::window {
 
@@ -39,7 +40,7 @@ QFont boldFont() {
 
 const QRect kActivityLine(96, 31, 136, 13);
 
-// lblBanco may grow to the right up to the version label; a longer name is elided in the
+// databaseLabel may grow to the right up to the version label; a longer name is elided in the
 // middle and shown whole in its tooltip.
 constexpr int kBancoMaxWidth = 253;
 
@@ -60,7 +61,7 @@ MainWindow::MainWindow(std::shared_ptr<db::BackendFactory> factory, app::Service
       services_(std::move(services)),
       params_(std::move(params)) {
     createComponents();
-    FormCreate();
+    createForm();
 }
 
 MainWindow::~MainWindow() {
@@ -76,41 +77,42 @@ void MainWindow::createComponents() {
     setPalette(pal);
     setFixedSize(kLayoutOuterWidth - kFrameWidth, kLayoutOuterHeight - kFrameHeight);
 
-    labDescr = makeLabel(QStringLiteral("labDescr"), kActivityLine, false);
-    labDescr->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblBanco = makeLabel(QStringLiteral("lblBanco"), {8, 8, 47, 13}, true);
-    lblVersao = makeLabel(QStringLiteral("lblVersao"), {269, 8, 52, 13}, true);
+    descriptionLabel = makeLabel(QStringLiteral("labDescr"), kActivityLine, false);
+    descriptionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    databaseLabel = makeLabel(QStringLiteral("lblBanco"), {8, 8, 47, 13}, true);
+    versionLabel = makeLabel(QStringLiteral("lblVersao"), {269, 8, 52, 13}, true);
 
-    pbProgressao = new QProgressBar(this);
-    pbProgressao->setObjectName(QStringLiteral("pbProgressao"));
-    pbProgressao->setGeometry(8, 55, 313, 21);
-    pbProgressao->setRange(1, 100);
-    pbProgressao->setValue(1);
-    pbProgressao->setTextVisible(false);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("pbProgressao"));
+    progressBar->setGeometry(8, 55, 313, 21);
+    progressBar->setRange(1, 100);
+    progressBar->setValue(1);
+    progressBar->setTextVisible(false);
     progress_ = 1;
 
-    mmoComando = new QPlainTextEdit(this);
-    mmoComando->setObjectName(QStringLiteral("mmoComando"));
-    mmoComando->setGeometry(8, 88, 313, 153);
+    statementView = new QPlainTextEdit(this);
+    statementView->setObjectName(QStringLiteral("mmoComando"));
+    statementView->setGeometry(8, 88, 313, 153);
 
-    btnExecutar = makeButton(QStringLiteral("btnExecutar"), {59, 249, 92, 25}, lightningStrip());
-    connect(btnExecutar, &QPushButton::clicked, this, [this] { btnExecutarClick(); });
-    btnFechar = makeButton(QStringLiteral("btnFechar"), {171, 249, 92, 25}, doorStrip());
-    connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
+    runButton = makeButton(QStringLiteral("btnExecutar"), {59, 249, 92, 25}, lightningStrip());
+    connect(runButton, &QPushButton::clicked, this, [this] { runClicked(); });
+    closeButton = makeButton(QStringLiteral("btnFechar"), {171, 249, 92, 25}, doorStrip());
+    connect(closeButton, &QPushButton::clicked, this, [this] { closeClicked(); });
 
-    setTabOrder(mmoComando, btnExecutar);
-    setTabOrder(btnExecutar, btnFechar);
+    setTabOrder(statementView, runButton);
+    setTabOrder(runButton, closeButton);
 
-    tmrExecutaAutomatico = new QTimer(this);
-    tmrExecutaAutomatico->setObjectName(QStringLiteral("tmrExecutaAutomatico"));
-    tmrExecutaAutomatico->setInterval(100);
-    connect(tmrExecutaAutomatico, &QTimer::timeout, this, [this] { tmrExecutaAutomaticoTimer(); });
+    automaticRunTimer = new QTimer(this);
+    automaticRunTimer->setObjectName(QStringLiteral("tmrExecutaAutomatico"));
+    automaticRunTimer->setInterval(100);
+    connect(automaticRunTimer, &QTimer::timeout, this, [this] { runAutomatically(); });
 }
 
 // A substitute font may be wider than the layout's: the label then grows about its centre.
 void MainWindow::centreActivityLine() {
-    const int textWidth = QFontMetrics(labDescr->font()).horizontalAdvance(labDescr->text());
-    labDescr->setGeometry(widenedAboutCentre(kActivityLine, textWidth + 2));
+    const int textWidth =
+        QFontMetrics(descriptionLabel->font()).horizontalAdvance(descriptionLabel->text());
+    descriptionLabel->setGeometry(widenedAboutCentre(kActivityLine, textWidth + 2));
 }
 
 QLabel* MainWindow::makeLabel(const QString& name, const QRect& geometry, bool bold) {
@@ -133,12 +135,12 @@ QPushButton* MainWindow::makeButton(const QString& name, const QRect& geometry,
 
 void MainWindow::applyCaptions() {
     setWindowTitle(captions_.window);
-    labDescr->setText(captions_.labDescr);
+    descriptionLabel->setText(captions_.descriptionLabel);
     centreActivityLine();
-    lblBanco->setText(captions_.lblBanco);
-    lblVersao->setText(captions_.lblVersao);
-    btnExecutar->setText(captions_.btnExecutar);
-    btnFechar->setText(captions_.btnFechar);
+    databaseLabel->setText(captions_.databaseLabel);
+    versionLabel->setText(captions_.versionLabel);
+    runButton->setText(captions_.runButton);
+    closeButton->setText(captions_.closeButton);
 }
 
 void MainWindow::centreOnScreen() {
@@ -149,8 +151,8 @@ void MainWindow::centreOnScreen() {
     move(r.topLeft());
 }
 
-void MainWindow::FormCreate() {
-    app::applyLanguage(state_, captions_, qv::Idioma);
+void MainWindow::createForm() {
+    app::applyLanguage(state_, captions_, qv::kBuildLanguage);
     applyCaptions();
 }
 
@@ -160,16 +162,16 @@ void MainWindow::showEvent(QShowEvent* event) {
     shown_ = true;
     centreOnScreen();
     startingUp_ = true;
-    FormShow();
+    showFirstTime();
     startingUp_ = false;
     // Asked to close during the start-up: a close inside the show event would not hold.
     if (closeRequested_) {
-        tmrExecutaAutomatico->stop();
+        automaticRunTimer->stop();
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
 }
 
-void MainWindow::FormShow() {
+void MainWindow::showFirstTime() {
     try {
         app::startUpFromCommandLine(state_, params_, *this, services_);
     } catch (const std::exception& e) {
@@ -177,14 +179,14 @@ void MainWindow::FormShow() {
     }
 }
 
-void MainWindow::tmrExecutaAutomaticoTimer() {
+void MainWindow::runAutomatically() {
     setButtonsEnabled(false);
-    tmrExecutaAutomatico->stop();
-    btnExecutarClick();
+    automaticRunTimer->stop();
+    runClicked();
     if (!lastRun_.ranTo(RunOutcome::Error)) close();
 }
 
-void MainWindow::btnExecutarClick() {
+void MainWindow::runClicked() {
     if (running_) return;
     running_ = true;
     setButtonsEnabled(false);
@@ -204,7 +206,7 @@ void MainWindow::btnExecutarClick() {
 
 void MainWindow::closeAfterInterruption() {
     closeRequested_ = true;
-    tmrExecutaAutomatico->stop();
+    automaticRunTimer->stop();
     dismissDialogs();
     if (!running_ && !startingUp_) close();
 }
@@ -216,7 +218,7 @@ void MainWindow::dismissDialogs() {
     }
 }
 
-void MainWindow::btnFecharClick() {
+void MainWindow::closeClicked() {
     close();
 }
 
@@ -230,8 +232,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::setButtonsEnabled(bool enabled) {
-    btnExecutar->setEnabled(enabled);
-    btnFechar->setEnabled(enabled);
+    runButton->setEnabled(enabled);
+    closeButton->setEnabled(enabled);
 }
 
 void MainWindow::showException(const std::exception& e) {
@@ -253,10 +255,10 @@ void MainWindow::showError(const QString& text) {
 
 Answer MainWindow::confirm(const QString& text, DefaultButton defaultButton) {
     if (closeRequested_) return Answer::No;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"), text,
-                    QMessageBox::NoButton, this);
-    QPushButton* yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    QMessageBox box(QMessageBox::Question, texts::confirmationTitle(), text, QMessageBox::NoButton,
+                    this);
+    QPushButton* yes = box.addButton(texts::yesButton(), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(texts::noButton(), QMessageBox::NoRole);
     box.setDefaultButton(defaultButton == DefaultButton::Yes ? yes : no);
     box.setEscapeButton(no);
     box.exec();
@@ -278,15 +280,15 @@ void MainWindow::processEvents() {
 
 void MainWindow::setProgress(int percent) {
     progress_ = percent;
-    pbProgressao->setValue(qBound(pbProgressao->minimum(), percent, pbProgressao->maximum()));
+    progressBar->setValue(qBound(progressBar->minimum(), percent, progressBar->maximum()));
 }
 
 void MainWindow::showStatement(const QString& statement) {
-    mmoComando->setPlainText(statement);
+    statementView->setPlainText(statement);
 }
 
 void MainWindow::clearStatement() {
-    mmoComando->clear();
+    statementView->clear();
 }
 
 bool MainWindow::openTextFile(const QString& path) {
@@ -294,7 +296,7 @@ bool MainWindow::openTextFile(const QString& path) {
 }
 
 void MainWindow::resetProgress() {
-    pbProgressao->setMaximum(100);
+    progressBar->setMaximum(100);
     setProgress(0);
 }
 
@@ -303,16 +305,16 @@ void MainWindow::forceOuterSize(int width, int height) {
 }
 
 void MainWindow::showDatabase(const QString& banco, const QString& versao) {
-    const QFontMetrics fm(lblBanco->font());
+    const QFontMetrics fm(databaseLabel->font());
     const int wanted = fm.horizontalAdvance(banco) + 1;
-    lblBanco->resize(qBound(47, wanted, kBancoMaxWidth), lblBanco->height());
-    lblBanco->setText(fm.elidedText(banco, Qt::ElideMiddle, lblBanco->width()));
-    lblBanco->setToolTip(wanted > kBancoMaxWidth ? banco : QString());
-    lblVersao->setText(versao);
+    databaseLabel->resize(qBound(47, wanted, kBancoMaxWidth), databaseLabel->height());
+    databaseLabel->setText(fm.elidedText(banco, Qt::ElideMiddle, databaseLabel->width()));
+    databaseLabel->setToolTip(wanted > kBancoMaxWidth ? banco : QString());
+    versionLabel->setText(versao);
 }
 
 void MainWindow::armAutomaticTimer() {
-    tmrExecutaAutomatico->start();
+    automaticRunTimer->start();
 }
 
 }  // namespace qv::window

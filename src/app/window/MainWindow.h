@@ -1,6 +1,6 @@
 #pragma once
 // The main window: shows the database and its version, runs the update on a press of
-// btnExecutar or once by itself in automatic mode, and is the engine's user interface.
+// runButton or once by itself in automatic mode, and is the engine's user interface.
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -48,14 +48,14 @@ class MainWindow : public QWidget, public UserInterface, public app::StartupView
     void closeAfterInterruption();
 
     // Components, named as the layout names them.
-    QLabel* labDescr;
-    QLabel* lblBanco;
-    QLabel* lblVersao;
-    QProgressBar* pbProgressao;
-    QPlainTextEdit* mmoComando;
-    QPushButton* btnExecutar;
-    QPushButton* btnFechar;
-    QTimer* tmrExecutaAutomatico;
+    QLabel* descriptionLabel;
+    QLabel* databaseLabel;
+    QLabel* versionLabel;
+    QProgressBar* progressBar;
+    QPlainTextEdit* statementView;
+    QPushButton* runButton;
+    QPushButton* closeButton;
+    QTimer* automaticRunTimer;
 
     // UserInterface
     void showMessage(const QString& text) override;
@@ -86,11 +86,11 @@ class MainWindow : public QWidget, public UserInterface, public app::StartupView
     void applyCaptions();
     void centreActivityLine();
     void centreOnScreen();
-    void FormCreate();
-    void FormShow();
-    void tmrExecutaAutomaticoTimer();
-    void btnExecutarClick();
-    void btnFecharClick();
+    void createForm();
+    void showFirstTime();
+    void runAutomatically();
+    void runClicked();
+    void closeClicked();
     void setButtonsEnabled(bool enabled);
     void dismissDialogs();
     // The standard error box for an error that leaves an event handler.

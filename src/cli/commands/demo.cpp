@@ -17,6 +17,7 @@
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/TerminalUi.h"
+#include "core/BuildLanguage.h"
 #include "core/CodePage.h"
 #include "core/Error.h"
 #include "core/UserInterface.h"
@@ -24,7 +25,6 @@
 #include "db/QtBackend.h"
 #include "db/SettingsFiles.h"
 #include "db/firebird/CreateDatabase.h"
-#include "script/Idioma.h"
 #include "script/Scripts.h"
 
 namespace qv::cli {
@@ -84,7 +84,7 @@ bool parseOptions(const QStringList& args, Options& out) {
 // The database a conexao.dat names, read as the program reads it.
 QString databaseNamedIn(const QString& settingsFile) {
     db::ConnectionSettings settings;
-    for (const QString& line : db::readSettingsFileLines(settingsFile, Idioma))
+    for (const QString& line : db::readSettingsFileLines(settingsFile, kBuildLanguage))
         db::applySettingsLine(settings, line);
     return settings.database;
 }
@@ -104,7 +104,7 @@ QString foreignSettingsReason(const QString& path, const QString& database) {
     if (!info.isFile()) return QStringLiteral("is not a file");
     try {
         if (info.fileName() == QLatin1String("senhabd.dat")) {
-            const QStringList lines = db::readSettingsFileLines(path, Idioma);
+            const QStringList lines = db::readSettingsFileLines(path, kBuildLanguage);
             if (db::descramblePassword(lines.value(0)) == kPassword) return {};
             return QStringLiteral("holds another password");
         }
@@ -210,9 +210,9 @@ bool runBaseline(const QDir& dir) {
     TerminalUi ui(Answer::No);
     app::ApplicationState state(db::qtBackendFactory(), ui);
     app::Captions captions;
-    app::applyLanguage(state, captions, qv::Idioma);
+    app::applyLanguage(state, captions, qv::kBuildLanguage);
     app::Services services = app::defaultServices();
-    services.commandList = [] { return linhasScriptBase(); };
+    services.commandList = [] { return baselineScriptLines(); };
     // A database made a moment ago, which nobody else knows of, and without its ledger yet.
     services.lockDatabase = [](app::ApplicationState&) { return db::RunLockOutcome{}; };
     app::StartSwitches switches;

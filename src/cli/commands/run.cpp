@@ -9,15 +9,15 @@
 #include "app/engine/InterfaceLanguage.h"
 #include "app/engine/RunPreparation.h"
 #include "app/engine/Services.h"
-#include "app/engine/StartUp.h"
 #include "cli/Command.h"
+#include "cli/FolderStartUp.h"
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
 #include "cli/TerminalUi.h"
+#include "core/BuildLanguage.h"
 #include "core/Error.h"
 #include "db/QtBackend.h"
 #include "runner/GuidCheck.h"
-#include "script/Idioma.h"
 
 namespace qv::cli {
 
@@ -34,36 +34,31 @@ enum ExitCode {
 };
 
 const char* const kUsageText =
-    "Usage: quorvane-cli run [--dir DIR] [--yes] [--script FILE]\n"
+    "Usage: quorvane-cli run [--dir DIR] [--yes] [--script FILE] [--resume]\n"
     "\n"
-    "Brings the database named by DIR's settings up to the embedded script's "
-    "version, as the\n"
-    "window does in automatic mode: reads DIR/conexao.dat (and the senhabd.dat "
-    "it points to)\n"
-    "and DIR/TesteMarvold.txt, connects, prepares the run and runs the script. "
-    "No end message\n"
-    "is shown; dialogs' texts go to standard error, with the progress when it "
-    "is a terminal.\n"
-    "The log is written as the window writes it, and its path is printed at "
-    "the end.\n"
+    "Brings the database named by DIR's settings up to the embedded script's version, as the\n"
+    "window does in automatic mode: reads DIR/conexao.dat (and the senhabd.dat it points to)\n"
+    "and DIR/TesteMarvold.txt, connects, prepares the run and runs the script. No end message\n"
+    "is shown; dialogs' texts go to standard error, with the progress when it is a terminal.\n"
+    "The log is written as the window writes it, and its path is printed at the end.\n"
     "\n"
-    "  --dir DIR      folder of the settings files (default: the current "
-    "folder)\n"
-    "  --yes          answer Yes to every confirmation (default: No, which "
-    "stops the run)\n"
-    "  --script FILE  run this script (UTF-8) in place of the embedded one, to "
-    "try a new\n"
-    "                 update on a test database before building it into the "
-    "program\n"
+    "  --dir DIR      folder of the settings files (default: the current folder)\n"
+    "  --yes          answer Yes to every confirmation (default: No, which stops the run)\n"
+    "  --script FILE  run this script (UTF-8) in place of the embedded one, to try a new\n"
+    "                 update on a test database before building it into the program\n"
+    "  --resume       continue an update that stopped half-way (killed, power cut): the\n"
+    "                 version check also accepts the version the update sets first (its\n"
+    "                 VERSAO_ATUALIZACAO= without 'T', then 'X', e.g. 5.18X), and every\n"
+    "                 statement whose GUID is in GER_SQL_EXECUTADO is skipped; how many is\n"
+    "                 printed before the log's path; 'quorvane-cli status' tells it beforehand\n"
     "\n"
     "Exit codes:\n"
     "  0  the run completed and the log holds only its header\n"
     "  1  the run completed with failures reported in the log\n"
-    "  2  the run stopped early: version mismatch, expired script, a "
-    "confirmation answered No\n"
-    "  3  no connection, or the run ended with an error\n"
-    "  4  another run is updating the database: it is named on standard error and "
-    "nothing ran\n"
+    "  2  the run stopped early: version mismatch, expired script, a confirmation answered No\n"
+    "  3  no connection, or the run ended with an error (with --resume: also a ledger that\n"
+    "     cannot be read)\n"
+    "  4  another run is updating the database: it is named on standard error and nothing ran\n"
     "  64 wrong arguments or an unreadable script file\n"
     "  130 interrupted (SIGINT, SIGTERM, SIGHUP): the run stopped after the statement "
     "under way";
@@ -72,6 +67,7 @@ struct Options {
     QString dir;
     bool yes = false;
     QString script;
+    bool resume = false;
 };
 
 // Parses the arguments; false after printing what is wrong.
@@ -81,6 +77,8 @@ bool parseOptions(const QStringList& args, Options& out) {
         const QString& a = args.at(i);
         if (a == QLatin1String("--yes")) {
             out.yes = true;
+        } else if (a == QLatin1String("--resume")) {
+            out.resume = true;
         } else if (a == QLatin1String("--dir") || a == QLatin1String("--script")) {
             if (const auto value = switchValue(args, i, error))
                 (a == QLatin1String("--dir") ? out.dir : out.script) = *value;
@@ -93,25 +91,6 @@ bool parseOptions(const QStringList& args, Options& out) {
                  kUsageText);
     return false;
 }
-
-// The script file's lines, cut as the command list is cut.
-bool readScript(const QString& path, QStringList& lines) {
-    const ScriptFile script = readScriptFile(path);
-    if (script.problem != ScriptFile::Problem::None) {
-        std::fprintf(stderr, "quorvane-cli run: %s\n", script.message.toLocal8Bit().constData());
-        return false;
-    }
-    lines = script.lines;
-    return true;
-}
-
-// The command line has no window: only the automatic run matters.
-struct NoWindow : app::StartupView {
-    void resetProgress() override {}
-    void forceOuterSize(int, int) override {}
-    void showDatabase(const QString&, const QString&) override {}
-    void armAutomaticTimer() override {}
-};
 
 int exitCodeFor(const app::RunAttempt& attempt) {
     if (attempt.stoppedBy(app::PreparationStop::Declined)) return kStoppedEarly;
@@ -132,16 +111,6 @@ int exitCodeFor(const app::RunAttempt& attempt) {
     return kNoConnectionOrError;
 }
 
-// The window says nothing of a missing conexao.dat; unattended, the log of a scheduled job is
-// all the user has, so name the file the defaults stand in for.
-void noteMissingSettings(const QString& startFolder) {
-    const QString settings = startFolder + QString::fromUtf16(app::kSettingsFileName);
-    if (QFileInfo::exists(settings)) return;  // anything else of that name: the reader tells
-    std::fprintf(
-        stderr, "quorvane-cli run: %s not found; connecting with the defaults\n",
-        QDir::toNativeSeparators(QFileInfo(settings).absoluteFilePath()).toLocal8Bit().constData());
-}
-
 // Told when the run is about to start, for the system it is connected to; the run goes on.
 void warnAboutGuids(const app::ApplicationState& state, const QStringList& lines) {
     PreparationContext ctx;
@@ -157,7 +126,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
     TerminalUi ui(options.yes ? Answer::Yes : Answer::No);
     app::ApplicationState state(db::qtBackendFactory(), ui);
     app::Captions captions;
-    app::applyLanguage(state, captions, qv::Idioma);
+    app::applyLanguage(state, captions, qv::kBuildLanguage);
 
     app::Services services = app::defaultServices();
     if (!options.script.isEmpty()) services.commandList = [scriptLines] { return scriptLines; };
@@ -166,18 +135,19 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
         warnAboutGuids(state, lines);
         return lines;
     };
+    services.runScript = [resume = options.resume, runOf = services.runScript](
+                             db::DatabaseSession& session, const QStringList& lines,
+                             RunOptions runOptions, const LedgerStatementGuard& ledgerStatements,
+                             UserInterface& runUi) {
+        runOptions.resume = resume;
+        return runOf(session, lines, runOptions, ledgerStatements, runUi);
+    };
 
-    app::StartSwitches switches;
-    if (!options.dir.isEmpty()) switches.startFolder = options.dir + QLatin1Char('/');
-    switches.modeText = QStringLiteral("AUTO");
-
-    noteMissingSettings(switches.startFolder);
     app::RunAttempt attempt;
     try {
-        NoWindow view;
         // The start-up has shown a failed connection already; trying again would
         // repeat it.
-        if (!app::startUp(state, switches, view, services)) return kNoConnectionOrError;
+        if (!startUpInFolder(state, options.dir, services, "run")) return kNoConnectionOrError;
         attempt = app::prepareAndRun(state, services);
     } catch (const std::exception& e) {
         ui.showError(userMessage(e));
@@ -185,6 +155,8 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
     }
     if (attempt.ranTo(RunOutcome::Error)) ui.showError(attempt.run.error);
     ui.endProgressLine();
+    if (options.resume && !attempt.stop && attempt.run.outcome != RunOutcome::StoppedEarly)
+        std::printf("skipped %d statements already in the ledger\n", attempt.run.skipped);
     if (!attempt.run.logPath.isEmpty())
         std::printf("%s\n",
                     QDir::toNativeSeparators(QFileInfo(attempt.run.logPath).absoluteFilePath())
@@ -197,7 +169,11 @@ int run(const QStringList& args) {
     Options options;
     if (!parseOptions(args, options)) return kUsage;
     QStringList scriptLines;
-    if (!options.script.isEmpty() && !readScript(options.script, scriptLines)) return kUsage;
+    if (!options.script.isEmpty()) {
+        const auto lines = readScriptFor("run", options.script);
+        if (!lines) return kUsage;
+        scriptLines = *lines;
+    }
     return runUpdate(options, scriptLines);
 }
 

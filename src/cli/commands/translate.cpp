@@ -7,12 +7,12 @@
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
+#include "core/BuildLanguage.h"
 #include "core/Error.h"
 #include "dialect/TranslateStatement.h"
 #include "runner/GuidCheck.h"
 #include "runner/Preparation.h"
 #include "runner/StatementPlan.h"
-#include "script/Idioma.h"
 #include "script/Scripts.h"
 
 namespace qv::cli {
@@ -146,7 +146,7 @@ int dryRun(const Options& o, const QStringList& lines) {
     PreparationContext ctx;
     ctx.kind = kind;
     ctx.oracleVersion = o.oracleVersion;
-    ctx.language = static_cast<Language>(Idioma);
+    ctx.language = kBuildLanguage;
 
     for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
         printError(QStringLiteral("warning: ") + guidWarningText(warning));

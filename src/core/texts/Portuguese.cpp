@@ -34,6 +34,8 @@ const UserTexts& portugueseTexts() {
         .runInterrupted = QStringLiteral("Execução interrompida pelo usuário."),
         .missingTerminator =
             QStringLiteral("O comando que começa na linha %1 não tem o ';' final."),
+        .ledgerUnreadable =
+            QStringLiteral("Não foi possível ler GER_SQL_EXECUTADO para continuar a atualização: "),
         .runLockHeld = QStringLiteral(
             "O Banco de Dados já está sendo atualizado por outra execução:\n%1, processo %2 (%3), "
             "desde %4.\nEsta execução não foi iniciada."),
@@ -48,6 +50,15 @@ const UserTexts& portugueseTexts() {
             "%4.\nEsta execução foi encerrada."),
 
         .connectionFailed = QStringLiteral("Erro tentando conectar com o Banco de Dados"),
+        .connectionAttempts = QStringLiteral("Tentativas de conexão:"),
+        .settingsFileIsFolder = QStringLiteral("\"%1\" é uma pasta, não um arquivo."),
+        .settingsFileUnreadable = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2"),
+        .settingsFileUndecodable =
+            QStringLiteral("Não foi possível decodificar o arquivo \"%1\": %2."),
+        .settingsFileIsUtf16 = QStringLiteral("está em UTF-16; salve-o como texto ANSI"),
+        .settingsFileHasNulBytes = QStringLiteral("contém bytes nulos, não é um arquivo de texto"),
+        .settingsFileNamesNoDatabase =
+            QStringLiteral("O arquivo \"%1\" não informa o banco de dados (DATABASE=)."),
     };
     return texts;
 }
@@ -64,6 +75,53 @@ QString implicitCommitLine() {
     return QStringLiteral(
         "Limite máximo de registros afetados configurado, porém não foi possível realizar o "
         "rollback da transação, pois o commit foi realizado de forma implícita.");
+}
+
+QString versionConfirmation212() {
+    return QStringList{
+        QStringLiteral("Assista ao tutorial <Novo Processo de Serviços Periódicos>, "
+                       "disponibilizado com o pacote desta versão."),
+        QString(),
+        QStringLiteral("Após a execução do script, acesse o programa <Trelvanor.exe>."),
+        QStringLiteral("O sistema estará bloqueado para uso até que a conversão seja concluída."),
+        QString(),
+        QStringLiteral("TODOS OS CLIENTES DEVEM EXECUTAR ESTE PROCESSO!"),
+        QString(),
+        QStringLiteral("Deseja continuar com a execução do script?"),
+    }
+        .join(QStringLiteral("\r\n"));
+}
+
+QString versionConfirmation301U02() {
+    return QStringList{
+        QStringLiteral("Após a execução do script, deve ser executado o programa Skadmirel.exe."),
+        QStringLiteral(" Esse processo poderá demorar alguns minutos. "),
+        QStringLiteral(" O conversor foi disponibilizado juntamente com o pacote da versão. "),
+        QStringLiteral("O sistema estará bloqueado para uso até que a conversão seja concluída."),
+        QString(),
+        QStringLiteral("Deseja continuar com a execução do script?"),
+    }
+        .join(QStringLiteral("\r\n"));
+}
+
+QString indexProbeFailedOracle() {
+    return QStringLiteral("Erro ao realizar select na view DBA_DATA_FILES.");
+}
+
+QString indexProbeFailedSqlServer() {
+    return QStringLiteral("Erro ao realizar select na tabela database_files.");
+}
+
+QString confirmationTitle() {
+    return QStringLiteral("Confirmação");
+}
+
+QString yesButton() {
+    return QStringLiteral("&Sim");
+}
+
+QString noButton() {
+    return QStringLiteral("&Não");
 }
 
 }  // namespace qv::texts

@@ -34,6 +34,8 @@ const UserTexts& spanishTexts() {
         .runInterrupted = QStringLiteral("Ejecución interrumpida por el usuario."),
         .missingTerminator =
             QStringLiteral("El comando que empieza en la línea %1 no tiene el ';' final."),
+        .ledgerUnreadable = QStringLiteral(
+            "No fue posible leer GER_SQL_EXECUTADO para continuar la actualización: "),
         .runLockHeld = QStringLiteral(
             "El Banco de Datos ya está siendo actualizado por otra ejecución:\n%1, proceso %2 "
             "(%3), desde %4.\nEsta ejecución no se inició."),
@@ -49,6 +51,16 @@ const UserTexts& spanishTexts() {
             "%4.\nEsta ejecución fue cerrada."),
 
         .connectionFailed = QStringLiteral("Error al intentar conectar con el Banco de Datos"),
+        .connectionAttempts = QStringLiteral("Intentos de conexión:"),
+        .settingsFileIsFolder = QStringLiteral("\"%1\" es una carpeta, no un fichero."),
+        .settingsFileUnreadable = QStringLiteral("No fue posible leer el fichero \"%1\": %2"),
+        .settingsFileUndecodable =
+            QStringLiteral("No fue posible decodificar el fichero \"%1\": %2."),
+        .settingsFileIsUtf16 = QStringLiteral("está en UTF-16; guárdelo como texto ANSI"),
+        .settingsFileHasNulBytes =
+            QStringLiteral("contiene bytes nulos, no es un fichero de texto"),
+        .settingsFileNamesNoDatabase =
+            QStringLiteral("El fichero \"%1\" no indica la base de datos (DATABASE=)."),
     };
     return texts;
 }

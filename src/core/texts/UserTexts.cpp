@@ -17,6 +17,14 @@ UserTexts fallbackTexts() {
         message->clear();
     texts.missingTerminator =
         QStringLiteral("The statement that begins at line %1 has no terminating ';'.");
+    texts.connectionAttempts = QStringLiteral("Connection attempts:");
+    texts.settingsFileIsFolder = QStringLiteral("\"%1\" is a folder, not a file.");
+    texts.settingsFileUnreadable = QStringLiteral("Cannot read the file \"%1\": %2");
+    texts.settingsFileUndecodable = QStringLiteral("Cannot decode the file \"%1\": %2.");
+    texts.settingsFileIsUtf16 = QStringLiteral("it is UTF-16; save it as ANSI text");
+    texts.settingsFileHasNulBytes = QStringLiteral("it holds NUL bytes, it is not a text file");
+    texts.settingsFileNamesNoDatabase =
+        QStringLiteral("The file \"%1\" names no database (DATABASE=).");
     return texts;
 }
 

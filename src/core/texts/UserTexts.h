@@ -40,6 +40,7 @@ struct UserTexts {
     QString limitRolledBack;      // %1: the limit
     QString runInterrupted;
     QString missingTerminator;  // %1: the statement's first line
+    QString ledgerUnreadable;   // a resumed run's ledger read failed; followed by the reason
 
     // One run at a time per database (runLockHeldMessage, runLockUnavailableMessage).
     QString runLockHeld;  // %1 host, %2 process id, %3 program, %4 since when
@@ -47,10 +48,16 @@ struct UserTexts {
     QString runLockUnavailable;  // %1: why, as the server said it
     QString runLockLost;         // as runLockHeld
 
-    // ---- Database layer ----------------------------------------------------------------------
-    // Connection set-up, settings files and version probe; the database layer's restructuring
-    // moves its texts here.
-    QString connectionFailed;  // followed by a line feed and the driver's message
+    // The database layer: connection set-up and the settings files. "%1", "%2" are filled with
+    // QString::arg in the order each comment gives.
+    QString connectionFailed;         // followed by a line feed and the driver's message
+    QString connectionAttempts;       // heading of the attempts under a connection failure
+    QString settingsFileIsFolder;     // %1 the file
+    QString settingsFileUnreadable;   // %1 the file, %2 the system's reason
+    QString settingsFileUndecodable;  // %1 the file, %2 why: one of the next two
+    QString settingsFileIsUtf16;
+    QString settingsFileHasNulBytes;
+    QString settingsFileNamesNoDatabase;  // %1 the file
 };
 
 // The texts of `language`; another value than Portuguese or Spanish gives the fall-backs.
@@ -79,5 +86,15 @@ QString runLockLostMessage(const UserTexts& texts, const QString& host, qint64 p
 // The limit lines of the run log are Portuguese in every interface language.
 QString limitExceededLine(qint64 limit, qint64 affected);
 QString implicitCommitLine();
+
+// Texts shown in Portuguese in every interface language: the confirmations of two versions'
+// conversions, the index-space probe's failures and the confirmation dialog's words.
+QString versionConfirmation212();
+QString versionConfirmation301U02();
+QString indexProbeFailedOracle();
+QString indexProbeFailedSqlServer();
+QString confirmationTitle();
+QString yesButton();
+QString noButton();
 
 }  // namespace qv::texts

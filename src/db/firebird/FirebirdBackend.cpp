@@ -86,10 +86,11 @@ void FirebirdBackend::releaseQtConnection() {
     connectionName_.clear();
 }
 
-isc_tr_handle FirebirdBackend::startTransaction() {
+isc_tr_handle FirebirdBackend::startTransaction(Access access) {
     if (!db_) throw DbError(QStringLiteral("Connection is closed"));
-    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                        isc_tpb_rec_version, char(waitOnLocks_ ? isc_tpb_wait : isc_tpb_nowait)};
+    const char mode = char(access == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
+    const char tpb[] = {isc_tpb_version3, mode, isc_tpb_read_committed, isc_tpb_rec_version,
+                        char(waitOnLocks_ ? isc_tpb_wait : isc_tpb_nowait)};
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = 0;
     isc_start_transaction(status, &tr, 1, &db_, static_cast<unsigned short>(sizeof tpb), tpb);
@@ -102,6 +103,8 @@ isc_tr_handle FirebirdBackend::startTransaction() {
 template <typename Run>
 ResultSet FirebirdBackend::inTransactionUnit(Run run) {
     if (!transactions_.empty()) {
+        // Begun by the caller, started on the server with its first statement.
+        if (!transactions_.back()) transactions_.back() = startTransaction();
         ResultSet result = run(&transactions_.back());
         if (!transactions_.back()) transactions_.pop_back();
         return result;
@@ -143,21 +146,29 @@ void FirebirdBackend::callProcedure(const QString& name) {
     execute(QStringLiteral("EXECUTE PROCEDURE ") + trim(name), {});
 }
 
+// Started with the first statement: a trip to the engine thread less for every transaction,
+// and none at all for one in which nothing runs.
 void FirebirdBackend::beginTransaction() {
-    transactions_.push_back(engine().call([&] { return startTransaction(); }));
+    if (!db_) throw DbError(QStringLiteral("Connection is closed"));
+    transactions_.push_back(0);
+}
+
+void FirebirdBackend::beginReadOnlyTransaction() {
+    transactions_.push_back(engine().call([&] { return startTransaction(Access::ReadOnly); }));
 }
 
 void FirebirdBackend::commit() {
     if (transactions_.empty()) throw DbError(QStringLiteral("No transaction is active"));
     isc_tr_handle tr = transactions_.back();
     transactions_.pop_back();
-    engine().call([&] { commitOrRollBack(&tr); });
+    if (tr) engine().call([&] { commitOrRollBack(&tr); });
 }
 
 void FirebirdBackend::rollback() {
     if (transactions_.empty()) throw DbError(QStringLiteral("No transaction is active"));
     isc_tr_handle tr = transactions_.back();
     transactions_.pop_back();
+    if (!tr) return;
     engine().call([&] {
         ISC_STATUS_ARRAY status;
         isc_rollback_transaction(status, &tr);

@@ -32,14 +32,17 @@ class FirebirdBackend final : public Backend {
 
     bool supportsTransactions() const override { return true; }
     void beginTransaction() override;
+    void beginReadOnlyTransaction() override;
     void commit() override;
     void rollback() override;
     bool inTransaction() const override { return !transactions_.empty(); }
+    void runTogether(const std::function<void()>& work) override { engine().run(work); }
 
   private:
     template <typename Run>
     ResultSet inTransactionUnit(Run run);
-    isc_tr_handle startTransaction();
+    enum class Access { ReadWrite, ReadOnly };
+    isc_tr_handle startTransaction(Access access = Access::ReadWrite);
     void releaseQtConnection();
     EngineThread& engine();
 
@@ -47,8 +50,9 @@ class FirebirdBackend final : public Backend {
     QSqlDatabase qt_;
     isc_db_handle db_ = 0;
     bool waitOnLocks_ = true;
-    std::vector<isc_tr_handle> transactions_;  // begun by the caller, newest last
-    std::unique_ptr<EngineThread> engine_;     // started when first needed
+    // Begun by the caller, newest last; 0 until its first statement starts it.
+    std::vector<isc_tr_handle> transactions_;
+    std::unique_ptr<EngineThread> engine_;  // started when first needed
 };
 
 }  // namespace qv::db::firebird

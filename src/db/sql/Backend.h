@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "core/Error.h"
@@ -52,9 +53,17 @@ class Backend {
 
     virtual bool supportsTransactions() const = 0;
     virtual void beginTransaction() = 0;  // read committed
-    virtual void commit() = 0;
+    // Read committed, refusing every change where the system offers such transactions;
+    // elsewhere a plain one, which its caller only ever rolls back.
+    virtual void beginReadOnlyTransaction() { beginTransaction(); }
+    virtual void commit() = 0;  // a refused commit rolls the transaction back, then raises
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+
+    // Runs `work`, which calls this backend, as one piece: the Firebird backend runs it on its
+    // engine thread, so that a statement, its ledger row and their commit take one hand-over
+    // there instead of one each. `work` neither closes the connection nor talks to the user.
+    virtual void runTogether(const std::function<void()>& work) { work(); }
 };
 
 // Makes the backend for a driver profile; the connection asks it on every open.

@@ -69,6 +69,13 @@ std::optional<Transaction> Connection::startTransaction() {
     return Transaction{nextTransaction_++};
 }
 
+std::optional<Transaction> Connection::startReadOnlyTransaction() {
+    Backend& b = backend();
+    if (!b.supportsTransactions()) return std::nullopt;
+    b.beginReadOnlyTransaction();
+    return Transaction{nextTransaction_++};
+}
+
 bool Connection::inTransaction() const {
     return backend_ && backend_->isOpen() && backend_->inTransaction();
 }

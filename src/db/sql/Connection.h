@@ -45,11 +45,16 @@ class Connection {
 
     // Read committed. Empty when the backend supports no transactions.
     std::optional<Transaction> startTransaction();
+    // The same, read-only where the backend offers it (a report that must change nothing).
+    std::optional<Transaction> startReadOnlyTransaction();
     bool inTransaction() const;
     void commit(const Transaction& t);
     void rollback(const Transaction& t);
 
     void closeDataSets();
+
+    // Runs `work` as one piece on the backend (see Backend::runTogether).
+    void runTogether(const std::function<void()>& work) { backend().runTogether(work); }
 
     Backend& backend();  // throws DbError when not connected
 

@@ -15,9 +15,9 @@
 #include "app/window/LogViewer.h"
 #include "app/window/MainWindow.h"
 #include "common/QtPrinters.h"
+#include "core/BuildLanguage.h"
 #include "db/Connect.h"
 #include "db/QtBackend.h"
-#include "script/Idioma.h"
 #include "support/FirebirdFixture.h"
 
 using namespace qv;
@@ -70,7 +70,7 @@ struct WindowTest : ::testing::Test {
         s.runScript = [this, run, &w](db::DatabaseSession& session, const QStringList& lines,
                                       const RunOptions& options, const LedgerStatementGuard& guard,
                                       UserInterface& ui) {
-            buttonsEnabledDuringRun = w->btnExecutar->isEnabled() || w->btnFechar->isEnabled();
+            buttonsEnabledDuringRun = w->runButton->isEnabled() || w->closeButton->isEnabled();
             return run(session, lines, options, guard, ui);
         };
         return s;
@@ -102,9 +102,9 @@ TEST_F(WindowTest, LayoutAsDesigned) {
         QRect geometry;
     };
     const Case cases[] = {
-        {win.lblBanco, {8, 8, 47, 13}},       {win.lblVersao, {269, 8, 52, 13}},
-        {win.pbProgressao, {8, 55, 313, 21}}, {win.mmoComando, {8, 88, 313, 153}},
-        {win.btnExecutar, {59, 249, 92, 25}}, {win.btnFechar, {171, 249, 92, 25}},
+        {win.databaseLabel, {8, 8, 47, 13}}, {win.versionLabel, {269, 8, 52, 13}},
+        {win.progressBar, {8, 55, 313, 21}}, {win.statementView, {8, 88, 313, 153}},
+        {win.runButton, {59, 249, 92, 25}},  {win.closeButton, {171, 249, 92, 25}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.widget->geometry(), c.geometry) << c.widget->objectName().toStdString();
@@ -112,39 +112,40 @@ TEST_F(WindowTest, LayoutAsDesigned) {
     EXPECT_EQ(win.font().family(), "Tahoma");
     EXPECT_EQ(win.font().pixelSize(), 11);
     // The activity line keeps its place; a wider substitute font widens it equally on both sides.
-    const QRect activity(96, 31, 136, 13), shown = win.labDescr->geometry();
+    const QRect activity(96, 31, 136, 13), shown = win.descriptionLabel->geometry();
     EXPECT_EQ(activity.left() - shown.left(), shown.right() - activity.right()) << shown.width();
     EXPECT_EQ(shown.y(), 31);
     EXPECT_EQ(shown.height(), 13);
     EXPECT_GE(shown.width(), 136);
-    EXPECT_FALSE(win.labDescr->font().bold());
-    EXPECT_LE(QFontMetrics(win.labDescr->font()).horizontalAdvance(win.labDescr->text()),
-              win.labDescr->width());
-    EXPECT_TRUE(win.lblBanco->font().bold());
-    EXPECT_TRUE(win.lblVersao->font().bold());
-    EXPECT_TRUE(win.labDescr->alignment() & Qt::AlignHCenter);
-    EXPECT_EQ(win.pbProgressao->minimum(), 1);
-    EXPECT_EQ(win.pbProgressao->value(), 1);
-    EXPECT_EQ(win.tmrExecutaAutomatico->interval(), 100);
-    EXPECT_FALSE(win.tmrExecutaAutomatico->isActive());
-    EXPECT_EQ(nextTabStop(win.mmoComando), win.btnExecutar);
-    EXPECT_EQ(nextTabStop(win.btnExecutar), win.btnFechar);
+    EXPECT_FALSE(win.descriptionLabel->font().bold());
+    EXPECT_LE(
+        QFontMetrics(win.descriptionLabel->font()).horizontalAdvance(win.descriptionLabel->text()),
+        win.descriptionLabel->width());
+    EXPECT_TRUE(win.databaseLabel->font().bold());
+    EXPECT_TRUE(win.versionLabel->font().bold());
+    EXPECT_TRUE(win.descriptionLabel->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(win.progressBar->minimum(), 1);
+    EXPECT_EQ(win.progressBar->value(), 1);
+    EXPECT_EQ(win.automaticRunTimer->interval(), 100);
+    EXPECT_FALSE(win.automaticRunTimer->isActive());
+    EXPECT_EQ(nextTabStop(win.statementView), win.runButton);
+    EXPECT_EQ(nextTabStop(win.runButton), win.closeButton);
 
     app::Captions want;
-    app::applyLanguage(fx.state, want, qv::Idioma);
+    app::applyLanguage(fx.state, want, qv::kBuildLanguage);
     EXPECT_EQ(win.windowTitle(), want.window);
-    EXPECT_EQ(win.labDescr->text(), want.labDescr);
-    EXPECT_EQ(win.btnExecutar->text(), want.btnExecutar);
-    EXPECT_EQ(win.btnFechar->text(), want.btnFechar);
-    EXPECT_EQ(win.lblBanco->text(), "lblBanco");
+    EXPECT_EQ(win.descriptionLabel->text(), want.descriptionLabel);
+    EXPECT_EQ(win.runButton->text(), want.runButton);
+    EXPECT_EQ(win.closeButton->text(), want.closeButton);
+    EXPECT_EQ(win.databaseLabel->text(), "lblBanco");
 
     win.show();  // the start-up forces the outer size 337 x 315 and fills the labels
     EXPECT_EQ(win.size(), QSize(331, 290));
     EXPECT_EQ(win.minimumSize(), win.maximumSize());
-    EXPECT_EQ(win.lblBanco->text(), "/srv/demo/demo.fdb");
-    EXPECT_EQ(win.lblVersao->text(), "5.17");
-    EXPECT_EQ(win.pbProgressao->maximum(), 100);
-    EXPECT_FALSE(win.tmrExecutaAutomatico->isActive());
+    EXPECT_EQ(win.databaseLabel->text(), "/srv/demo/demo.fdb");
+    EXPECT_EQ(win.versionLabel->text(), "5.17");
+    EXPECT_EQ(win.progressBar->maximum(), 100);
+    EXPECT_FALSE(win.automaticRunTimer->isActive());
     EXPECT_EQ(fx.connectCalls, 1);
 
     if (const QByteArray path = qgetenv("QV_SCREENSHOT"); !path.isEmpty()) {
@@ -198,7 +199,7 @@ TEST_F(WindowTest, AutomaticModeRunsOnceWithButtonsDisabledAndCloses) {
     TestWindow win(fx.factory, services(w), {"/exe=AUTO"});
     w = &win;
     win.show();
-    EXPECT_TRUE(win.tmrExecutaAutomatico->isActive());
+    EXPECT_TRUE(win.automaticRunTimer->isActive());
     ASSERT_TRUE(waitFor([&] { return !win.isVisible(); }));
     EXPECT_EQ(fx.runs, 1);
     EXPECT_FALSE(buttonsEnabledDuringRun);
@@ -233,12 +234,12 @@ TEST_F(WindowTest, ARunDisablesBothButtonsUntilItEndsHoweverItEnds) {
         TestWindow win(fx.factory, s, c.params);
         w = &win;
         win.show();
-        if (c.params.isEmpty()) win.btnExecutar->click();
-        waitFor([&] { return !win.tmrExecutaAutomatico->isActive() && !win.running(); });
+        if (c.params.isEmpty()) win.runButton->click();
+        waitFor([&] { return !win.automaticRunTimer->isActive() && !win.running(); });
         QApplication::processEvents();
         EXPECT_EQ(win.isVisible(), c.staysOpen);
-        EXPECT_EQ(win.btnExecutar->isEnabled(), c.buttonsEnabledAfter);
-        EXPECT_EQ(win.btnFechar->isEnabled(), c.buttonsEnabledAfter);
+        EXPECT_EQ(win.runButton->isEnabled(), c.buttonsEnabledAfter);
+        EXPECT_EQ(win.closeButton->isEnabled(), c.buttonsEnabledAfter);
         EXPECT_EQ(win.errors,
                   c.throws ? QStringList{"List index out of bounds (5)"} : QStringList{});
         if (!c.throws) {
@@ -289,7 +290,7 @@ TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
             QTimer::singleShot(0, &win, [&] { win.closeAfterInterruption(); });
         win.show();
         if (when == When::Idle || when == When::BeforeAutomaticRun) win.closeAfterInterruption();
-        if (when == When::DuringRun) win.btnExecutar->click();
+        if (when == When::DuringRun) win.runButton->click();
         EXPECT_TRUE(waitFor([&] { return !win.isVisible(); }));
         EXPECT_EQ(fx.runs, when == When::DuringRun ? 1 : 0);
         EXPECT_TRUE(openDuringRun || when != When::DuringRun);
@@ -310,11 +311,11 @@ TEST_F(WindowTest, ConfirmationNoLeavesTheWindowReady) {
     TestWindow declining(fx.factory, s, {});
     w = &declining;
     declining.show();
-    declining.btnExecutar->click();
+    declining.runButton->click();
     EXPECT_EQ(declining.questions.size(), 1);
     EXPECT_TRUE(declining.lastRun().stoppedBy(app::PreparationStop::Declined));
     EXPECT_EQ(fx.runs, 0);
-    EXPECT_TRUE(declining.btnExecutar->isEnabled());
+    EXPECT_TRUE(declining.runButton->isEnabled());
     declining.close();
 }
 
@@ -329,15 +330,15 @@ TEST_F(WindowTest, ConnectionFailureShowsOneErrorAndRunsNothing) {
                           "\"open\" operation for file \"x.fdb\"\n\nTentativas de conexão:\n"
                           "1-4. Firebird: I/O error during \"open\" operation for file "
                           "\"x.fdb\""});
-    EXPECT_EQ(win.lblBanco->text(), "");
-    EXPECT_EQ(win.lblVersao->text(), "");
+    EXPECT_EQ(win.databaseLabel->text(), "");
+    EXPECT_EQ(win.versionLabel->text(), "");
     EXPECT_EQ(fx.runs, 0);
 
-    win.btnExecutar->click();  // a press tries again, shows the failure again, runs nothing
+    win.runButton->click();  // a press tries again, shows the failure again, runs nothing
     EXPECT_EQ(win.errors.size(), 2);
     EXPECT_TRUE(win.lastRun().stoppedBy(app::PreparationStop::NotConnected));
     EXPECT_EQ(fx.runs, 0);
-    EXPECT_TRUE(win.btnExecutar->isEnabled());
+    EXPECT_TRUE(win.runButton->isEnabled());
     win.close();
 }
 
@@ -367,7 +368,7 @@ TEST_F(WindowTest, ARunLockHeldElsewhereIsNamedInTheErrorDialog) {
     s.lockDatabase = app::lockDatabase;
     TestWindow win(db::qtBackendFactory(), s, {});
     win.show();
-    win.btnExecutar->click();
+    win.runButton->click();
     ASSERT_EQ(win.errors.size(), 1);
     EXPECT_TRUE(
         win.errors.first().contains("estacao-7, processo 4242 (quorvane-cli), desde "
@@ -378,10 +379,10 @@ TEST_F(WindowTest, ARunLockHeldElsewhereIsNamedInTheErrorDialog) {
                                         holder.program, holder.since));
     EXPECT_TRUE(win.lastRun().stoppedBy(app::PreparationStop::LockHeld));
     EXPECT_EQ(fx.runs, 0);
-    EXPECT_TRUE(win.btnExecutar->isEnabled());
+    EXPECT_TRUE(win.runButton->isEnabled());
 
     held.lock.reset();
-    win.btnExecutar->click();
+    win.runButton->click();
     EXPECT_EQ(win.errors.size(), 1);
     EXPECT_EQ(win.messages, QStringList());
     EXPECT_EQ(fx.runs, 1);

@@ -1,0 +1,221 @@
+// quorvane-cli status: where the database of a settings folder stands against a script, read
+// without changing anything: no log, no ledger row, a read-only transaction rolled back.
+
+#include <QDir>
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "app/engine/InterfaceLanguage.h"
+#include "app/engine/Services.h"
+#include "cli/Command.h"
+#include "cli/FolderStartUp.h"
+#include "cli/Options.h"
+#include "cli/ScriptFile.h"
+#include "cli/TerminalUi.h"
+#include "core/BuildLanguage.h"
+#include "core/Error.h"
+#include "db/QtBackend.h"
+#include "db/RunLock.h"
+#include "runner/ScriptStatus.h"
+#include "script/Scripts.h"
+
+namespace qv::cli {
+
+namespace {
+
+enum ExitCode { kNothingPending = 0, kPending = 1, kCannotRead = 3, kUsage = 64 };
+
+constexpr int kShownCharacters = 80;
+
+const char* const kUsageText =
+    "Usage: quorvane-cli status [--dir DIR] [--script FILE] [--list N]\n"
+    "\n"
+    "Tells where the database named by DIR's settings stands against the embedded script (or\n"
+    "FILE), changing nothing: it connects as 'quorvane-cli run' does, reads the version and\n"
+    "GER_SQL_EXECUTADO in a read-only transaction, prepares and translates the script for the\n"
+    "connected system as a run would, and writes no log. It prints the database and its\n"
+    "system; its version, the version the script expects and the verdict (agrees, differs,\n"
+    "or an interrupted update that 'quorvane-cli run --resume' continues); whether a run is\n"
+    "updating the database now, and whose (host, process, program, since when); how many\n"
+    "statements would run on this system: with a GUID, applied (in the ledger) or pending,\n"
+    "and unguarded (no GUID, or of a kind the ledger never records: they run every time);\n"
+    "then the first pending statements with their line and first 80 characters. The last\n"
+    "line is 'applied A, pending P, unguarded U'.\n"
+    "\n"
+    "  --dir DIR      folder of the settings files (default: the current folder)\n"
+    "  --script FILE  weigh this script (UTF-8) in place of the embedded one\n"
+    "  --list N       how many pending statements to list (default 20; 0 lists none)\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  nothing is pending\n"
+    "  1  statements are pending, or an interrupted update waits for 'run --resume'\n"
+    "  3  no connection, or the version or the ledger cannot be read\n"
+    "  64 wrong arguments or an unreadable script file";
+
+struct Options {
+    QString dir;
+    QString script;
+    int list = 20;
+};
+
+std::optional<int> listCount(const QString& value, QString& error) {
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (ok && n >= 0) return n;
+    error = QStringLiteral("--list needs a number of statements, not '%1'").arg(value);
+    return std::nullopt;
+}
+
+bool parseOptions(const QStringList& args, Options& out) {
+    QString error;
+    for (qsizetype i = 0; i < args.size() && error.isEmpty(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--dir") || a == QLatin1String("--script") ||
+            a == QLatin1String("--list")) {
+            const auto value = switchValue(args, i, error);
+            if (!value) break;
+            if (a == QLatin1String("--dir")) out.dir = *value;
+            if (a == QLatin1String("--script")) out.script = *value;
+            if (a == QLatin1String("--list")) out.list = listCount(*value, error).value_or(0);
+        } else {
+            error = QStringLiteral("unexpected argument '%1'").arg(a);
+        }
+    }
+    if (error.isEmpty()) return true;
+    std::fprintf(stderr, "quorvane-cli status: %s\n\n%s\n", error.toLocal8Bit().constData(),
+                 kUsageText);
+    return false;
+}
+
+void printLine(const QString& text) {
+    std::printf("%s\n", text.toLocal8Bit().constData());
+}
+
+QString systemName(const app::ApplicationState& state) {
+    switch (state.session.kind) {
+        case DatabaseKind::Firebird:
+            return QStringLiteral("InterBase/Firebird");
+        case DatabaseKind::Oracle:
+            return QStringLiteral("Oracle %1").arg(state.oracleVersion);
+        case DatabaseKind::Db2:
+            return QStringLiteral("DB2");
+        case DatabaseKind::SqlServer:
+            break;
+    }
+    return QStringLiteral("SQL Server");
+}
+
+QString verdictText(const ScriptStatus& status) {
+    switch (status.verdict) {
+        case VersionVerdict::Agrees:
+            return QStringLiteral("agrees: 'quorvane-cli run' applies the update");
+        case VersionVerdict::Interrupted:
+            return QStringLiteral(
+                "an interrupted update of this script: 'quorvane-cli run --resume' continues it");
+        case VersionVerdict::Differs:
+            break;
+    }
+    return QStringLiteral("differs: a run stops at the script's version check");
+}
+
+void printVersions(const ScriptStatus& status) {
+    const ScriptVersions& script = status.script;
+    printLine(QStringLiteral("version: ") + status.databaseVersion);
+    printLine(
+        QStringLiteral("the script expects: ") +
+        (script.expected ? *script.expected : QStringLiteral("any version")) +
+        (script.update ? QStringLiteral(" (and updates to %1)").arg(*script.update) : QString()));
+    printLine(QStringLiteral("verdict: ") + verdictText(status));
+}
+
+void printPending(const ScriptStatus& status, int list) {
+    const qsizetype shown = qMin<qsizetype>(list, status.pending.size());
+    if (shown == 0) return;
+    printLine(QStringLiteral("first %1 of the pending statements:").arg(shown));
+    for (qsizetype i = 0; i < shown; ++i) {
+        const PendingStatement& st = status.pending.at(i);
+        printLine(QStringLiteral("  line %1: %2").arg(st.line).arg(st.text.left(kShownCharacters)));
+    }
+}
+
+// The run that holds the database's run lock, if any.
+QString runUnderWay(const std::optional<db::LockHolder>& holder) {
+    if (!holder) return QStringLiteral("run under way: none");
+    if (holder->host.isEmpty())
+        return QStringLiteral("run under way: yes, by a run that has not named itself");
+    return QStringLiteral("run under way: %1, process %2 (%3), since %4")
+        .arg(holder->host, QString::number(holder->processId), holder->program,
+             holder->since.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+void printReport(const app::ApplicationState& state, const ScriptStatus& status,
+                 const std::optional<db::LockHolder>& holder, int list) {
+    const int pending = int(status.pending.size());
+    const int guarded = status.applied + pending;
+    printLine(QStringLiteral("database: %1 (%2)").arg(state.settings.database, systemName(state)));
+    printVersions(status);
+    printLine(runUnderWay(holder));
+    printLine(QStringLiteral("statements on this system: %1 with a GUID (%2 applied, %3 "
+                             "pending), %4 unguarded")
+                  .arg(guarded)
+                  .arg(status.applied)
+                  .arg(pending)
+                  .arg(status.unguarded));
+    printPending(status, list);
+    printLine(QStringLiteral("applied %1, pending %2, unguarded %3")
+                  .arg(status.applied)
+                  .arg(pending)
+                  .arg(status.unguarded));
+}
+
+PreparationContext preparationFor(const app::ApplicationState& state) {
+    PreparationContext ctx;
+    ctx.kind = state.session.kind;
+    ctx.oracleVersion = state.oracleVersion;
+    ctx.language = state.language;
+    return ctx;
+}
+
+int reportStatus(const Options& options, const QStringList& lines) {
+    TerminalUi ui(Answer::No);
+    app::ApplicationState state(db::qtBackendFactory(), ui);
+    app::Captions captions;
+    app::applyLanguage(state, captions, qv::kBuildLanguage);
+    ScriptStatus status;
+    std::optional<db::LockHolder> holder;
+    try {
+        if (!startUpInFolder(state, options.dir, app::defaultServices(), "status"))
+            return kCannotRead;
+        status = readScriptStatus(state.session, lines, preparationFor(state));
+        holder = db::findLockHolder(state.session);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorvane-cli status: %s\n", userMessage(e).toLocal8Bit().constData());
+        return kCannotRead;
+    }
+    if (!status.complete)
+        std::fprintf(stderr,
+                     "quorvane-cli status: warning: the script's last statement has no "
+                     "terminator; a run stops with an error there\n");
+    printReport(state, status, holder, options.list);
+    std::fflush(stdout);
+    // Killed after its last statement with a GUID, an update still has its final version to set.
+    const bool done = status.pending.isEmpty() && status.verdict != VersionVerdict::Interrupted;
+    return done ? kNothingPending : kPending;
+}
+
+int status(const QStringList& args) {
+    Options options;
+    if (!parseOptions(args, options)) return kUsage;
+    if (options.script.isEmpty()) return reportStatus(options, embeddedScriptLines());
+    const auto lines = readScriptFor("status", options.script);
+    return lines ? reportStatus(options, *lines) : kUsage;
+}
+
+const RegisterCommand registration("status",
+                                   {"tell where a database stands against the script, read-only",
+                                    kUsageText, status});
+
+}  // namespace
+
+}  // namespace qv::cli
