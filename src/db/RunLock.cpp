@@ -80,10 +80,6 @@ std::optional<LockHolder> parseLockHolder(const QString& text) {
     return holder;
 }
 
-bool isReservedGuid(const QString& guid) {
-    return guid.contains(QLatin1Char('}'));
-}
-
 RunLockLost::RunLockLost(LockHolder holder)
     : DbError(QStringLiteral("the run lock went to ") + holder.host), holder_(std::move(holder)) {}
 

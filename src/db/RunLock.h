@@ -43,7 +43,6 @@ std::optional<LockHolder> parseLockHolder(const QString& text);
 // one of them, and no ledger look-up of a statement finds them.
 inline const QString kHolderRowGuid = QStringLiteral("{QUORVANE:EXECUCAO}");
 inline const QString kLockRowGuid = QStringLiteral("{QUORVANE:RESERVA}");  // Oracle, DB2
-bool isReservedGuid(const QString& guid);
 
 // How long a run that finds the lock taken keeps trying, and how long it waits between tries.
 struct LockPatience {

@@ -327,7 +327,7 @@ TEST(RunLock, StepsAsideAroundALedgerStatementAndNamesWhoTookIt) {
     }
 }
 
-TEST(RunLock, HolderTextAndReservedRows) {
+TEST(RunLock, HolderTextAndReservedRowsFitTheLedger) {
     const LockHolder holder = someone("77");
     const QString text = lockHolderText(holder);
     EXPECT_EQ(
@@ -340,9 +340,6 @@ TEST(RunLock, HolderTextAndReservedRows) {
     EXPECT_FALSE(parseLockHolder(""));
     EXPECT_FALSE(parseLockHolder("an enciphered statement"));
 
-    EXPECT_TRUE(isReservedGuid(kHolderRowGuid));
-    EXPECT_TRUE(isReservedGuid(kLockRowGuid));
-    EXPECT_FALSE(isReservedGuid("8DC6FF9D-F25B-4B49-A1A5-CD7C6ECD6A21"));
     for (const QString& guid : {kHolderRowGuid, kLockRowGuid}) EXPECT_LE(guid.size(), 36);
 }
 

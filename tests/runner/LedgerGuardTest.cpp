@@ -1,8 +1,11 @@
-// The run lock's guard around the statements that name the ledger table.
+// The run lock in the runner: its guard around the statements that name the ledger table, and
+// its reserved ledger rows, which no statement's GUID can name.
 
 #include <gtest/gtest.h>
 
 #include "common/QtPrinters.h"
+#include "db/RunLock.h"
+#include "runner/Preparation.h"
 #include "runner/RunnerFixture.h"
 
 using namespace qv;
@@ -48,4 +51,18 @@ TEST(LedgerStatementGuard, ALockLostAfterALedgerStatementEndsTheRun) {
     EXPECT_FALSE(seen.contains("INSERT INTO T"));
     EXPECT_TRUE(r.log().last().contains("A reserva do Banco de Dados passou para outra execução"))
         << r.log().join('\n').toStdString();
+}
+
+TEST(LedgerStatementGuard, NoStatementCarriesTheGuidOfAReservedRow) {
+    for (const QString& reserved : {db::kHolderRowGuid, db::kLockRowGuid}) {
+        const QString inner = reserved.mid(1, reserved.size() - 2);
+        for (const QString& marker : {"{GUID_" + reserved + "}", "{GUID_" + inner + "}",
+                                      "{GUID_" + reserved, "{GUID_" + inner + "}}"}) {
+            SCOPED_TRACE(marker.toStdString());
+            const PreparedStatement st =
+                prepareStatement({marker + "INSERT INTO T VALUES (1);"}, 0, PreparationContext{});
+            EXPECT_NE(st.guid, reserved);
+            EXPECT_FALSE(st.guid.contains('}'));
+        }
+    }
 }
