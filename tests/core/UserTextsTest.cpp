@@ -82,3 +82,22 @@ TEST(UserTexts, PortugueseWordsStayAsTheyAre) {
     };
     for (const auto& [text, want] : cases) EXPECT_EQ(text, QString::fromUtf8(want));
 }
+
+// Every argument of the run lock's messages lands in each language's words.
+TEST(UserTexts, RunLockMessagesNameTheHolderInEachLanguage) {
+    const QDateTime since(QDate(2024, 3, 5), QTime(14, 7, 9));
+    for (Language language : {Language::Portuguese, Language::Spanish}) {
+        const UserTexts& t = userTexts(language);
+        for (const QString& message :
+             {runLockHeldMessage(t, "estacao-7", 4242, "quorvane-cli", since),
+              runLockLostMessage(t, "estacao-7", 4242, "quorvane-cli", since)}) {
+            EXPECT_TRUE(message.contains("estacao-7, ")) << message.toStdString();
+            EXPECT_TRUE(message.contains(" 4242 (quorvane-cli), ")) << message.toStdString();
+            EXPECT_TRUE(message.contains(" 05/03/2024 14:07:09.")) << message.toStdString();
+            EXPECT_FALSE(message.contains('%')) << message.toStdString();
+        }
+        EXPECT_EQ(runLockHeldMessage(t, "", 0, "", {}), t.runLockHeldUnnamed);
+        EXPECT_FALSE(t.runLockHeldUnnamed.isEmpty());
+        EXPECT_TRUE(runLockUnavailableMessage(t, "no permission").contains("\nno permission\n"));
+    }
+}
