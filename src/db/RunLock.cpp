@@ -22,10 +22,15 @@ QString sinceText(const QDateTime& since) {
 }
 
 // The run's settings, except that the lock's session never waits on a lock (Firebird).
-QStringList neverWaiting(QStringList params) {
-    for (QString& line : params)
-        if (line.startsWith(QStringLiteral("WaitOnLocks="), Qt::CaseInsensitive))
-            line = QStringLiteral("WaitOnLocks=False");
+QStringList neverWaiting(QStringList params, DatabaseKind kind) {
+    const QString noWait = QStringLiteral("WaitOnLocks=False");
+    bool set = false;
+    for (QString& line : params) {
+        if (!line.startsWith(QStringLiteral("WaitOnLocks="), Qt::CaseInsensitive)) continue;
+        line = noWait;
+        set = true;
+    }
+    if (!set && kind == DatabaseKind::Firebird) params << noWait;
     return params;
 }
 
@@ -35,7 +40,7 @@ std::unique_ptr<DatabaseSession> openLockSession(const DatabaseSession& runSessi
     session->kind = runSession.kind;
     Connection& connection = session->connection;
     connection.profile = runSession.connection.profile;
-    connection.params = neverWaiting(runSession.connection.params);
+    connection.params = neverWaiting(runSession.connection.params, runSession.kind);
     connection.afterConnect = [s = session.get()](Connection&) { prepareNewConnection(*s); };
     connection.open();
     return session;

@@ -224,6 +224,9 @@ TEST(RunLock, StatementsOfEachSystem) {
         const RunLockOutcome outcome = s.take();
         EXPECT_EQ(outcome.problem, "");
         EXPECT_EQ(eventsOf(s.lockFactory->server()), c.lockSession);
+        // Its own session, which never waits on a lock (one of its own run's included).
+        EXPECT_EQ(s.lockFactory->server().events.first().lines,
+                  (QStringList{"DataBase=x", "WaitOnLocks=False"}));
         EXPECT_EQ(eventsOf(s.runFactory->server()), c.runSession);
         ASSERT_EQ(outcome.lock != nullptr, c.taken);
         ASSERT_EQ(outcome.heldBy.has_value(), !c.taken);
