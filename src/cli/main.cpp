@@ -1,14 +1,11 @@
 #include <QCoreApplication>
 #include <QTextStream>
-#include <QThread>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "cli/Command.h"
 #include "core/InterruptionSignals.h"
 #include "db/firebird/ClientSignals.h"
-#include "db/firebird/EngineThread.h"
 
 namespace qv::cli {
 
@@ -20,18 +17,6 @@ std::map<std::string, Command>& commands() {
 }  // namespace qv::cli
 
 namespace {
-
-// Runs a command on a thread whose stack the embedded Firebird engine can recurse in, so that
-// its calls run in place rather than on a thread of their own, a hand-over each.
-int runOnDeepStack(const qv::cli::Command& command, const QStringList& args) {
-    int status = 0;
-    std::unique_ptr<QThread> thread(QThread::create([&] { status = command.run(args); }));
-    thread->setStackSize(qv::db::firebird::EngineThread::kStackBytes);
-    thread->start();
-    if (!thread->isRunning() && !thread->isFinished()) return command.run(args);
-    thread->wait();
-    return status;
-}
 
 void printHelp(FILE* out) {
     std::fprintf(out, "Usage: quorvane-cli <command> [options]\n\nCommands:\n");
@@ -69,5 +54,5 @@ int main(int argc, char** argv) {
         std::fprintf(stdout, "%s\n", it->second.usage.c_str());
         return 0;
     }
-    return runOnDeepStack(it->second, args);
+    return it->second.run(args);
 }

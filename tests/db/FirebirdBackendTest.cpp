@@ -7,14 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QThread>
 #include <cstdio>
-#include <memory>
 
 #include "common/QtPrinters.h"
 #include "db/QtBackend.h"
 #include "db/QtSqlBackend.h"
-#include "db/firebird/EngineThread.h"
 #include "db/firebird/FirebirdBackend.h"
 #include "db/firebird/FirebirdLock.h"
 #include "db/firebird/Placeholders.h"
@@ -161,33 +158,6 @@ TEST_F(FirebirdBackendTest, DeeplyNestedStatementFailsWithTheEnginesOwnError) {
         EXPECT_TRUE(e.message().contains("size of optimizer block exceeded")) << e.what();
     }
     EXPECT_EQ(scalar("select 7 from rdb$database").toInt(), 7);
-}
-
-// From a thread whose stack is as deep as the engine thread's, the engine runs in place, and
-// reaches its own limits there too; an ordinary thread's calls go to the engine thread.
-TEST(FirebirdEngineThread, DeepCallersRunTheEngineInPlace) {
-    EXPECT_FALSE(firebird::EngineThread::callerStackIsDeep());
-    FirebirdDatabase database;
-    bool deep = false;
-    QString error;
-    std::unique_ptr<QThread> caller(QThread::create([&] {
-        deep = firebird::EngineThread::callerStackIsDeep();
-        Connection connection(qtBackendFactory());
-        connection.profile = test::firebirdProfile();
-        connection.params = test::firebirdParams(database.path());
-        connection.open();
-        try {
-            connection.backend().execute(nestedConditions("select 1 from rdb$database", 100'000),
-                                         {});
-        } catch (const DbError& e) {
-            error = e.message();
-        }
-    }));
-    caller->setStackSize(firebird::EngineThread::kStackBytes);
-    caller->start();
-    caller->wait();
-    EXPECT_TRUE(deep);
-    EXPECT_TRUE(error.contains("size of optimizer block exceeded")) << error.toStdString();
 }
 
 // A short statement can reach a deep expression too: through a view, committed by a COMMIT.

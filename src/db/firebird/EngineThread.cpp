@@ -1,25 +1,8 @@
 #include "db/firebird/EngineThread.h"
 
-#include <pthread.h>
-
 namespace qv::db::firebird {
 
-EngineThread::EngineThread() = default;
-
-bool EngineThread::callerStackIsDeep() {
-    thread_local const bool deep = [] {
-        pthread_attr_t attributes;
-        if (pthread_getattr_np(pthread_self(), &attributes) != 0) return false;
-        size_t size = 0;
-        const bool known = pthread_attr_getstacksize(&attributes, &size) == 0;
-        pthread_attr_destroy(&attributes);
-        return known && size >= kStackBytes;
-    }();
-    return deep;
-}
-
-void EngineThread::start() {
-    started_ = true;
+EngineThread::EngineThread() {
     thread_.reset(QThread::create([this] { serve(); }));
     thread_->setStackSize(kStackBytes);
     thread_->start();
@@ -35,16 +18,11 @@ EngineThread::~EngineThread() {
 
 // A futex hand-over each way; a mutex and a condition variable would add a wake-up each way.
 void EngineThread::run(const std::function<void()>& job) {
-    if (callerStackIsDeep()) {
+    if (!thread_ || QThread::currentThread() == thread_.get()) {
         job();
         return;
     }
     std::lock_guard oneCaller(calling_);
-    if (!started_) start();
-    if (!thread_) {
-        job();
-        return;
-    }
     job_ = &job;
     error_ = nullptr;
     state_.store(Posted);

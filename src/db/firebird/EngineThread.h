@@ -1,9 +1,8 @@
 #pragma once
 // The embedded engine recurses once per level of a statement's expressions, so a deeply nested
 // expression overflows an ordinary thread's stack and kills the process. Calls into the engine
-// run on a thread with a stack deep enough for the engine to reach its own limits and report
-// them as errors: the caller's own when its stack is that deep (no hand-over at all), else one
-// started for them.
+// run on one thread with a stack deep enough for the engine to reach its own limits and report
+// them as errors.
 
 #include <QThread>
 #include <atomic>
@@ -26,12 +25,8 @@ class EngineThread {
     EngineThread& operator=(const EngineThread&) = delete;
 
     // Runs `job` on the engine thread and waits for it; what it throws is thrown here. Runs it
-    // in place when called from a thread whose stack is as deep (the engine thread itself
-    // included), or when no thread could be started.
+    // in place when called from the engine thread itself, or when no thread could be started.
     void run(const std::function<void()>& job);
-
-    // The calling thread's stack holds kStackBytes.
-    static bool callerStackIsDeep();
 
     template <typename Job>
     auto call(Job job) -> decltype(job()) {
@@ -47,7 +42,6 @@ class EngineThread {
 
   private:
     enum State { Idle, Posted, Stopping };
-    void start();
     void serve();
 
     std::mutex calling_;  // one caller at a time
@@ -55,7 +49,6 @@ class EngineThread {
     const std::function<void()>* job_ = nullptr;
     std::exception_ptr error_;
     std::unique_ptr<QThread> thread_;
-    bool started_ = false;  // a start was tried; thread_ is null when it failed
 };
 
 }  // namespace qv::db::firebird
