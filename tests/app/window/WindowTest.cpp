@@ -34,8 +34,10 @@ QApplication& application() {
     static char name[] = "window_tests";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit Qt SQL's clean-up, registered with the application, would run
+    // after Qt SQL's own statics are gone (a test that opens a Qt SQL connection crashes there).
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // The window with its dialogs answered from a queue instead of shown.
