@@ -104,7 +104,9 @@ void TcpRelay::serve() {
             else if (client >= 0)
                 ::close(client);  // after the cut a new connection ends at once
         }
-        for (size_t i = 0; i < links.size(); ++i) {
+        // A link accepted just now is not among the polled ones yet.
+        const size_t polledLinks = (watched.size() - 2) / 2;
+        for (size_t i = 0; i < polledLinks; ++i) {
             const pollfd& client = watched[2 + 2 * i];
             const pollfd& server = watched[3 + 2 * i];
             const bool ok = (!client.revents || pass(links[i].first, links[i].second)) &&
