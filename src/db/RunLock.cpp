@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include "core/Text.h"
 #include "db/ConfigureConnection.h"
 #include "db/RunLockSystems.h"
 
@@ -71,8 +72,8 @@ std::optional<LockHolder> parseLockHolder(const QString& text) {
     LockHolder holder;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
+        const QString key = trim(line.left(equals));
+        const QString value = trim(line.mid(equals + 1));
         if (equals < 0) continue;
         if (key == kHost) holder.host = value;
         if (key == kProcess) holder.processId = value.toLongLong();

@@ -3,6 +3,6 @@
 namespace qv::app {
 
 ApplicationState::ApplicationState(std::shared_ptr<db::BackendFactory> factory, UserInterface& ui)
-    : backends(factory), session(std::move(factory)), ui_(&ui) {}
+    : session(std::move(factory)), ui_(&ui) {}
 
 }  // namespace qv::app

@@ -24,7 +24,6 @@ class ApplicationState {
     UserInterface& ui() { return *ui_; }
     void setUi(UserInterface& ui) { ui_ = &ui; }
 
-    std::shared_ptr<db::BackendFactory> backends;  // for the sessions a run opens besides
     // The session's kind is the one every step uses; `settings.kind` is what the files said.
     db::DatabaseSession session;
     db::ConnectionSettings settings;
@@ -38,6 +37,7 @@ class ApplicationState {
     bool indexSpace = false;               // BROVIKINDICES exists
     bool reportToleratedFailures = false;  // the debug marker file is present
     bool automatic = false;                // started with /EXE=AUTO
+    bool resume = false;                   // continue an interrupted update (run --resume)
     QString logFileName;                   // the last run's log name
 
   private:

@@ -20,8 +20,8 @@ db::LockHolder thisRun(const QDateTime& since) {
 db::RunLockOutcome lockDatabase(ApplicationState& state) {
     state.ui().setBusyCursor(true);  // a lock taken elsewhere is tried for a few seconds
     db::RunLockOutcome outcome = db::lockDatabaseForRun(
-        state.session, state.backends, thisRun(QDateTime::currentDateTime()), db::LockPatience{},
-        [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); });
+        state.session, state.session.connection.factory(), thisRun(QDateTime::currentDateTime()),
+        db::LockPatience{}, [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); });
     state.ui().setBusyCursor(false);
     return outcome;
 }

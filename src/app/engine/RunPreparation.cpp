@@ -82,7 +82,17 @@ RunOptions runOptionsFrom(const ApplicationState& state) {
     options.indexSpace = state.indexSpace;
     options.reportToleratedFailures = state.reportToleratedFailures;
     options.automatic = state.automatic;
+    options.resume = state.resume;
     return options;
+}
+
+PreparationContext preparationContextFor(const ApplicationState& state) {
+    PreparationContext ctx;
+    ctx.kind = state.session.kind;
+    ctx.oracleVersion = state.oracleVersion;
+    ctx.language = state.language;
+    ctx.reportToleratedFailures = state.reportToleratedFailures;
+    return ctx;
 }
 
 RunAttempt prepareAndRun(ApplicationState& state, const Services& services) {

@@ -9,13 +9,12 @@
 #include "app/engine/ApplicationState.h"
 #include "app/engine/Services.h"
 #include "core/DatabaseKind.h"
+#include "runner/Preparation.h"
 
 namespace qv::app {
 
 // "LogExecucao_" + yyyymmddHHnnsszzz + ".txt".
 QString logFileNameAt(const QDateTime& when);
-
-// The confirmation texts, lines joined by CR LF.
 
 // The probe's query and its failure text for Oracle and SQL Server; empty for the others.
 struct IndexProbe {
@@ -26,6 +25,10 @@ IndexProbe indexProbeFor(DatabaseKind kind);
 
 // The runner's options from the application state.
 RunOptions runOptionsFrom(const ApplicationState& state);
+
+// How the connected system's run prepares a script, for what looks at it before or instead of
+// the run (the GUID warnings, the status report).
+PreparationContext preparationContextFor(const ApplicationState& state);
 
 // Every step, in order, ending with the hand-over to the runner.
 RunAttempt prepareAndRun(ApplicationState& state, const Services& services);

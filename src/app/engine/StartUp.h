@@ -16,7 +16,7 @@ class StartupView {
     virtual ~StartupView() = default;
     virtual void resetProgress() = 0;  // maximum 100, position 0
     virtual void forceOuterSize(int width, int height) = 0;
-    virtual void showDatabase(const QString& banco, const QString& versao) = 0;
+    virtual void showDatabase(const QString& database, const QString& version) = 0;
     virtual void armAutomaticTimer() = 0;
 };
 

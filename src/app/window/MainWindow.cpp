@@ -42,7 +42,7 @@ const QRect kActivityLine(96, 31, 136, 13);
 
 // databaseLabel may grow to the right up to the version label; a longer name is elided in the
 // middle and shown whole in its tooltip.
-constexpr int kBancoMaxWidth = 253;
+constexpr int kDatabaseLabelMaxWidth = 253;
 
 }  // namespace
 
@@ -304,13 +304,13 @@ void MainWindow::forceOuterSize(int width, int height) {
     setFixedSize(width - kFrameWidth, height - kFrameHeight);
 }
 
-void MainWindow::showDatabase(const QString& banco, const QString& versao) {
+void MainWindow::showDatabase(const QString& database, const QString& version) {
     const QFontMetrics fm(databaseLabel->font());
-    const int wanted = fm.horizontalAdvance(banco) + 1;
-    databaseLabel->resize(qBound(47, wanted, kBancoMaxWidth), databaseLabel->height());
-    databaseLabel->setText(fm.elidedText(banco, Qt::ElideMiddle, databaseLabel->width()));
-    databaseLabel->setToolTip(wanted > kBancoMaxWidth ? banco : QString());
-    versionLabel->setText(versao);
+    const int wanted = fm.horizontalAdvance(database) + 1;
+    databaseLabel->resize(qBound(47, wanted, kDatabaseLabelMaxWidth), databaseLabel->height());
+    databaseLabel->setText(fm.elidedText(database, Qt::ElideMiddle, databaseLabel->width()));
+    databaseLabel->setToolTip(wanted > kDatabaseLabelMaxWidth ? database : QString());
+    versionLabel->setText(version);
 }
 
 void MainWindow::armAutomaticTimer() {

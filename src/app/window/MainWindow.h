@@ -72,7 +72,7 @@ class MainWindow : public QWidget, public UserInterface, public app::StartupView
     // StartupView
     void resetProgress() override;
     void forceOuterSize(int width, int height) override;
-    void showDatabase(const QString& banco, const QString& versao) override;
+    void showDatabase(const QString& database, const QString& version) override;
     void armAutomaticTimer() override;
 
   protected:

@@ -113,10 +113,7 @@ int exitCodeFor(const app::RunAttempt& attempt) {
 
 // Told when the run is about to start, for the system it is connected to; the run goes on.
 void warnAboutGuids(const app::ApplicationState& state, const QStringList& lines) {
-    PreparationContext ctx;
-    ctx.kind = state.session.kind;
-    ctx.oracleVersion = state.oracleVersion;
-    ctx.reportToleratedFailures = state.reportToleratedFailures;
+    const PreparationContext ctx = app::preparationContextFor(state);
     for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
         std::fprintf(stderr, "quorvane-cli run: warning: %s\n",
                      guidWarningText(warning).toLocal8Bit().constData());
@@ -127,6 +124,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
     app::ApplicationState state(db::qtBackendFactory(), ui);
     app::Captions captions;
     app::applyLanguage(state, captions, qv::kBuildLanguage);
+    state.resume = options.resume;
 
     app::Services services = app::defaultServices();
     if (!options.script.isEmpty()) services.commandList = [scriptLines] { return scriptLines; };
@@ -134,13 +132,6 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
         const QStringList lines = scriptOf();
         warnAboutGuids(state, lines);
         return lines;
-    };
-    services.runScript = [resume = options.resume, runOf = services.runScript](
-                             db::DatabaseSession& session, const QStringList& lines,
-                             RunOptions runOptions, const LedgerStatementGuard& ledgerStatements,
-                             UserInterface& runUi) {
-        runOptions.resume = resume;
-        return runOf(session, lines, runOptions, ledgerStatements, runUi);
     };
 
     app::RunAttempt attempt;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/engine/InterfaceLanguage.h"
+#include "app/engine/RunPreparation.h"
 #include "app/engine/Services.h"
 #include "cli/Command.h"
 #include "cli/FolderStartUp.h"
@@ -169,14 +170,6 @@ void printReport(const app::ApplicationState& state, const ScriptStatus& status,
                   .arg(status.unguarded));
 }
 
-PreparationContext preparationFor(const app::ApplicationState& state) {
-    PreparationContext ctx;
-    ctx.kind = state.session.kind;
-    ctx.oracleVersion = state.oracleVersion;
-    ctx.language = state.language;
-    return ctx;
-}
-
 int reportStatus(const Options& options, const QStringList& lines) {
     TerminalUi ui(Answer::No);
     app::ApplicationState state(db::qtBackendFactory(), ui);
@@ -187,7 +180,7 @@ int reportStatus(const Options& options, const QStringList& lines) {
     try {
         if (!startUpInFolder(state, options.dir, app::defaultServices(), "status"))
             return kCannotRead;
-        status = readScriptStatus(state.session, lines, preparationFor(state));
+        status = readScriptStatus(state.session, lines, app::preparationContextFor(state));
         holder = db::findLockHolder(state.session);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvane-cli status: %s\n", userMessage(e).toLocal8Bit().constData());

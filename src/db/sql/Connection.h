@@ -35,6 +35,8 @@ class Connection {
     std::function<void(Connection&)> afterConnect;
 
     void setFactory(std::shared_ptr<BackendFactory> factory);
+    // What makes the backends, for another session like this one.
+    const std::shared_ptr<BackendFactory>& factory() const { return factory_; }
 
     void open();   // closes first when open; runs afterConnect, and closes again when it fails
     void close();  // closes every data set, ends the connection
