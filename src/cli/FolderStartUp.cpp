@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/engine/StartUp.h"
+#include "db/SettingsFiles.h"
 
 namespace qv::cli {
 
@@ -38,6 +39,11 @@ bool startUpInFolder(app::ApplicationState& state, const QString& dir,
     noteMissingSettings(switches.startFolder, command);
     NoWindow view;
     return app::startUp(state, switches, view, services);
+}
+
+bool isRefusedSettingsFile(const std::exception& error) {
+    const auto* settings = dynamic_cast<const db::SettingsError*>(&error);
+    return settings && settings->cause() == db::SettingsError::Cause::FileRefused;
 }
 
 }  // namespace qv::cli

@@ -3,6 +3,7 @@
 // the window's start-up, without a window and in automatic mode.
 
 #include <QString>
+#include <exception>
 
 #include "app/engine/ApplicationState.h"
 #include "app/engine/Services.h"
@@ -14,5 +15,9 @@ namespace qv::cli {
 // names the command in what it prints.
 bool startUpInFolder(app::ApplicationState& state, const QString& dir,
                      const app::Services& services, const char* command);
+
+// A settings file that is no settings file at all (too large, a device): a wrong argument, not a
+// failed connection.
+bool isRefusedSettingsFile(const std::exception& error);
 
 }  // namespace qv::cli

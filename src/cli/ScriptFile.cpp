@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <cstdio>
 
@@ -11,6 +12,8 @@
 namespace qv::cli {
 
 namespace {
+
+constexpr qint64 kLargestScript = qint64(512) << 20;
 
 // 1-based line of the byte at `offset`, with the breaks the command list is cut at: CR LF,
 // lone CR and lone LF are one break each.
@@ -47,25 +50,43 @@ int firstLineNotUtf8(const QByteArray& bytes) {
     return lineOfByte(bytes, bytes.size());
 }
 
-ScriptFile refused(const QString& message) {
+ScriptFile failed(ScriptFile::Problem problem, const QString& message) {
     ScriptFile file;
-    file.problem = ScriptFile::Problem::NotUtf8Text;
+    file.problem = problem;
     file.message = message;
     return file;
+}
+
+ScriptFile refused(const QString& message) {
+    return failed(ScriptFile::Problem::NotUtf8Text, message);
+}
+
+ScriptFile tooLarge(const QString& name) {
+    return failed(ScriptFile::Problem::NotAScriptFile,
+                  QStringLiteral("%1 is larger than 512 MiB; no update script is").arg(name));
+}
+
+// A device or a pipe would be read without end, a huge file would fill the memory first.
+std::optional<ScriptFile> refusedBeforeReading(const QFileInfo& info, const QString& name) {
+    if (info.exists() && !info.isFile())
+        return failed(ScriptFile::Problem::NotAScriptFile,
+                      QStringLiteral("%1 is not a regular file").arg(name));
+    if (info.size() > kLargestScript) return tooLarge(name);
+    return std::nullopt;
 }
 
 }  // namespace
 
 ScriptFile readScriptFile(const QString& path) {
     const QString name = QDir::toNativeSeparators(path);
+    if (auto refusal = refusedBeforeReading(QFileInfo(path), name)) return *refusal;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ScriptFile unreadable;
-        unreadable.problem = ScriptFile::Problem::Unreadable;
-        unreadable.message = QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
-        return unreadable;
-    }
-    const QByteArray bytes = file.readAll();
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(ScriptFile::Problem::Unreadable,
+                      QStringLiteral("cannot read %1: %2").arg(name, file.errorString()));
+    // No further than the limit: the file may have grown since it was measured.
+    const QByteArray bytes = file.read(kLargestScript + 1);
+    if (bytes.size() > kLargestScript) return tooLarge(name);
     if (const Utf16ByteOrder order = utf16ByteOrder(bytes); order != Utf16ByteOrder::None)
         return refused(QStringLiteral("%1 is UTF-16 text (%2), as Windows Notepad saves "
                                       "\"Unicode\"; save the script as UTF-8")

@@ -10,7 +10,7 @@
 namespace qv::cli {
 
 struct ScriptFile {
-    enum class Problem { None, Unreadable, NotUtf8Text };
+    enum class Problem { None, Unreadable, NotAScriptFile, NotUtf8Text };
     Problem problem = Problem::None;
     QString message;  // what is wrong and where, naming the file
     QStringList lines;

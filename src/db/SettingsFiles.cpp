@@ -16,6 +16,7 @@ namespace {
 constexpr qsizetype kUpdateFolderLength = 200;
 constexpr qsizetype kOracleUserLength = 100;
 constexpr qsizetype kFirebirdSwitchLength = 5;
+constexpr qint64 kLargestSettingsFile = 1 << 20;
 
 // The text after the first "=", or the whole line when it has none.
 QString valueOf(const QString& line) {
@@ -47,16 +48,29 @@ void readPasswordFile(ConnectionSettings& settings, Language language) {
     settings.password = descramblePassword(lines.isEmpty() ? QString() : lines.first());
 }
 
+// A settings file is a few lines; a device, a pipe or a huge file would be read without end or
+// fill the memory before anything could be said about it.
+void refuseWhatIsNoSettingsFile(const QFileInfo& info, const QString& fileName,
+                                const texts::UserTexts& texts) {
+    if (info.isDir()) throw DbError(texts.settingsFileIsFolder.arg(fileName));
+    if (!info.isFile()) throw SettingsFileRefused(texts.settingsFileNotRegular.arg(fileName));
+    if (info.size() > kLargestSettingsFile)
+        throw SettingsFileRefused(texts.settingsFileTooLarge.arg(fileName));
+}
+
 QByteArray readSettingsBytes(const QString& fileName, Language language) {
     const texts::UserTexts& texts = texts::userTexts(language);
-    if (QFileInfo(fileName).isDir()) throw DbError(texts.settingsFileIsFolder.arg(fileName));
+    refuseWhatIsNoSettingsFile(QFileInfo(fileName), fileName, texts);
     QFile file(fileName);
     const auto unreadable = [&] {
         return DbError(texts.settingsFileUnreadable.arg(fileName, file.errorString()));
     };
     if (!file.open(QIODevice::ReadOnly)) throw unreadable();
-    const QByteArray bytes = file.readAll();
+    // Read no further than the limit: the file may have grown since it was measured.
+    const QByteArray bytes = file.read(kLargestSettingsFile + 1);
     if (file.error() != QFileDevice::NoError) throw unreadable();
+    if (bytes.size() > kLargestSettingsFile)
+        throw SettingsFileRefused(texts.settingsFileTooLarge.arg(fileName));
     return bytes;
 }
 
@@ -110,6 +124,8 @@ ConnectionSettings readSettings(const QString& startFolder, Language language) {
         for (const QString& line : settingsLines(bytes)) applySettingsLine(settings, line);
         if (trim(settings.database).isEmpty()) throw missingDatabase(fileName, bytes, language);
         readPasswordFile(settings, language);
+    } catch (const SettingsFileRefused& e) {
+        throw SettingsError(e.message(), settings, SettingsError::Cause::FileRefused);
     } catch (const DbError& e) {
         throw SettingsError(e.message(), settings);
     }

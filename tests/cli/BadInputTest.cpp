@@ -87,6 +87,16 @@ QByteArray megabyteOf(char c) {
     return QByteArray(1 << 20, c);
 }
 
+// Long lines that keep the file within the settings files' 1 MiB.
+QByteArray longLineOf(char c) {
+    return QByteArray(400 << 10, c);
+}
+
+void sparseFile(const QString& path, qint64 size) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size)) << path.toStdString();
+}
+
 // What Windows Notepad writes when told to save as "Unicode".
 QByteArray notepadUnicode(const QByteArray& utf8) {
     QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
@@ -106,16 +116,33 @@ const Row kRows[] = {
      3, "está em UTF-16; salve-o como texto ANSI", Log::None, Db::Unchanged},
     {"conexao.dat a folder", [](RowFolder& s) { QDir(s.folder.path()).mkdir("conexao.dat"); }, 3,
      "conexao.dat\" é uma pasta, não um arquivo.", Log::None, Db::Unchanged},
-    {"conexao.dat with megabyte lines beside good ones",
+    {"conexao.dat with long lines beside good ones",
      [](RowFolder& s) {
          s.database517();
-         s.settings("// " + megabyteOf('x') + "\r\n[USUARIO_ORACLE]=" + megabyteOf('y') + "\r\n");
+         s.settings("// " + longLineOf('x') + "\r\n[USUARIO_ORACLE]=" + longLineOf('y') + "\r\n");
          s.script(kNewTable);
      },
      0, "", Log::Header, Db::Updated},
-    {"a database name of a megabyte",
-     [](RowFolder& s) { s.file("conexao.dat", "DATABASE=/tmp/" + megabyteOf('z') + "\r\n"); }, 3,
+    {"a database name of 400 KiB",
+     [](RowFolder& s) { s.file("conexao.dat", "DATABASE=/tmp/" + longLineOf('z') + "\r\n"); }, 3,
      "Erro tentando conectar com o Banco de Dados", Log::None, Db::Unchanged},
+    {"conexao.dat larger than 1 MiB",
+     [](RowFolder& s) {
+         s.database517();
+         s.settings("// " + megabyteOf('x') + "\r\n");
+     },
+     64, "conexao.dat\" tem mais de 1 MiB; não é um arquivo de configuração.", Log::None,
+     Db::Unchanged},
+    {"conexao.dat that is a device",
+     [](RowFolder& s) { QFile::link("/dev/zero", s.path("conexao.dat")); }, 64,
+     "conexao.dat\" não é um arquivo comum", Log::None, Db::Unchanged},
+    {"senhabd.dat larger than 1 MiB",
+     [](RowFolder& s) {
+         s.database517();
+         s.settings("DIRATUALIZACAO=" + s.folder.path().toLocal8Bit() + "\r\n");
+         s.file("senhabd.dat", megabyteOf('p') + "\r\n");
+     },
+     64, "senhabd.dat\" tem mais de 1 MiB", Log::None, Db::Unchanged},
     {"an unknown system word: SQL Server is tried",
      [](RowFolder& s) {
          s.file("conexao.dat", "BANCODADOS=FIREBIRD\r\nDATABASE=127.0.0.1:1,db\r\n");
@@ -189,6 +216,20 @@ const Row kRows[] = {
          s.script(notepadUnicode(kNewTable));
      },
      64, "s.sql is UTF-16 text (little-endian)", Log::None, Db::Unchanged},
+    {"a script that is a device",
+     [](RowFolder& s) {
+         s.database517();
+         s.args << "--script"
+                << "/dev/zero";
+     },
+     64, "/dev/zero is not a regular file", Log::None, Db::Unchanged},
+    {"a script larger than 512 MiB",
+     [](RowFolder& s) {
+         s.database517();
+         sparseFile(s.path("s.sql"), (qint64(512) << 20) + 1);
+         s.args << "--script" << s.path("s.sql");
+     },
+     64, "s.sql is larger than 512 MiB", Log::None, Db::Unchanged},
     {"a script in a one-byte code page",
      [](RowFolder& s) {
          s.database517();

@@ -57,6 +57,11 @@ TEST_F(DemoUpdate, BuildsTheBaselineAndTakesTheUpdateCleanlyOnceAndHarmlesslyAga
     EXPECT_EQ(
         fileLines(demo + "/conexao.dat"),
         QStringList({"BANCODADOS=INTERBASE", "DATABASE=" + database, "DIRATUALIZACAO=" + demo}));
+    // The password and where it is used are the owner's alone.
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    for (const char* settings : {"/conexao.dat", "/senhabd.dat"})
+        EXPECT_EQ(QFile::permissions(demo + settings) & others, QFile::Permissions()) << settings;
     EXPECT_EQ(scalar(database, "select VERSAO from GER_DBVERSAO"), "5.17");
     EXPECT_EQ(scalar(database, "select count(*) from GER_SQL_EXECUTADO"), "0");
 

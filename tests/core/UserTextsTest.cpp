@@ -73,6 +73,10 @@ TEST(UserTexts, PortugueseWordsStayAsTheyAre) {
         {t.settingsFileIsFolder.arg("c.dat"), "\"c.dat\" é uma pasta, não um arquivo."},
         {t.settingsFileNamesNoDatabase.arg("c.dat"),
          "O arquivo \"c.dat\" não informa o banco de dados (DATABASE=)."},
+        {t.settingsFileTooLarge.arg("c.dat"),
+         "O arquivo \"c.dat\" tem mais de 1 MiB; não é um arquivo de configuração."},
+        {t.settingsFileNotRegular.arg("c.dat"),
+         "\"c.dat\" não é um arquivo comum; não é um arquivo de configuração."},
         {limitExceededLine(500, 501),
          "Limite máximo de registros afetados configurado [500] menor que o número real de "
          "registros afetados [501] na execução. Foi realizado o rollback dos comandos."},

@@ -268,10 +268,22 @@ TEST_F(SettingsFilesTest, BinaryAndVeryLongFilesGiveDefinedResults) {
     EXPECT_NO_THROW(settings = read());
     EXPECT_EQ(settings.kind, DatabaseKind::Db2);
 
-    write("conexao.dat", "DATABASE=" + QByteArray(2'000'000, 'x') + "\nBANCODADOS=ORACLE");
+    write("conexao.dat", "DATABASE=" + QByteArray(1'000'000, 'x') + "\nBANCODADOS=ORACLE");
     settings = read();
-    EXPECT_EQ(settings.database.size(), 2'000'000);
+    EXPECT_EQ(settings.database.size(), 1'000'000);
     EXPECT_EQ(settings.kind, DatabaseKind::Oracle);
+
+    // 1 MiB is the most a settings file may hold; one byte more and it is refused unread.
+    const QByteArray head = "BANCODADOS=DB2\nDATABASE=d\n// ";
+    write("conexao.dat", head + QByteArray((1 << 20) - head.size(), 'x'));
+    EXPECT_EQ(read().kind, DatabaseKind::Db2);
+    write("conexao.dat", head + QByteArray((1 << 20) - head.size() + 1, 'x'));
+    try {
+        read();
+        ADD_FAILURE() << "a file larger than 1 MiB was read";
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.cause(), SettingsError::Cause::FileRefused);
+    }
 }
 
 }  // namespace

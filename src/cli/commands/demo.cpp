@@ -177,9 +177,11 @@ void turnOffForcedWrites(const QString& database) {
 bool writeSettingsFile(const QString& path, const QStringList& lines) {
     const QByteArray bytes =
         toCodePage(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // Owner only: senhabd.dat holds a password, and conexao.dat says where it is used.
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) ||
+        !file.setPermissions(ownerOnly) || file.write(bytes) != bytes.size()) {
         printError(QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path)));
         return false;
     }

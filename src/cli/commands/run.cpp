@@ -59,7 +59,7 @@ const char* const kUsageText =
     "  3  no connection, or the run ended with an error (with --resume: also a ledger that\n"
     "     cannot be read)\n"
     "  4  another run is updating the database: it is named on standard error and nothing ran\n"
-    "  64 wrong arguments or an unreadable script file\n"
+    "  64 wrong arguments, a script file refused, or a settings file larger than 1 MiB\n"
     "  130 interrupted (SIGINT, SIGTERM, SIGHUP): the run stopped after the statement "
     "under way";
 
@@ -142,7 +142,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
         attempt = app::prepareAndRun(state, services);
     } catch (const std::exception& e) {
         ui.showError(userMessage(e));
-        return kNoConnectionOrError;
+        return isRefusedSettingsFile(e) ? kUsage : kNoConnectionOrError;
     }
     if (attempt.ranTo(RunOutcome::Error)) ui.showError(attempt.run.error);
     ui.endProgressLine();

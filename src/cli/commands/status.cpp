@@ -52,7 +52,7 @@ const char* const kUsageText =
     "  0  nothing is pending\n"
     "  1  statements are pending, or an interrupted update waits for 'run --resume'\n"
     "  3  no connection, or the version or the ledger cannot be read\n"
-    "  64 wrong arguments or an unreadable script file";
+    "  64 wrong arguments, a script file refused, or a settings file larger than 1 MiB";
 
 struct Options {
     QString dir;
@@ -184,7 +184,7 @@ int reportStatus(const Options& options, const QStringList& lines) {
         holder = db::findLockHolder(state.session);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvane-cli status: %s\n", userMessage(e).toLocal8Bit().constData());
-        return kCannotRead;
+        return isRefusedSettingsFile(e) ? kUsage : kCannotRead;
     }
     if (!status.complete)
         std::fprintf(stderr,

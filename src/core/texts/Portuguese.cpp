@@ -59,6 +59,10 @@ const UserTexts& portugueseTexts() {
         .settingsFileHasNulBytes = QStringLiteral("contém bytes nulos, não é um arquivo de texto"),
         .settingsFileNamesNoDatabase =
             QStringLiteral("O arquivo \"%1\" não informa o banco de dados (DATABASE=)."),
+        .settingsFileTooLarge =
+            QStringLiteral("O arquivo \"%1\" tem mais de 1 MiB; não é um arquivo de configuração."),
+        .settingsFileNotRegular =
+            QStringLiteral("\"%1\" não é um arquivo comum; não é um arquivo de configuração."),
     };
     return texts;
 }

@@ -61,6 +61,10 @@ const UserTexts& spanishTexts() {
             QStringLiteral("contiene bytes nulos, no es un fichero de texto"),
         .settingsFileNamesNoDatabase =
             QStringLiteral("El fichero \"%1\" no indica la base de datos (DATABASE=)."),
+        .settingsFileTooLarge = QStringLiteral(
+            "El fichero \"%1\" tiene más de 1 MiB; no es un fichero de configuración."),
+        .settingsFileNotRegular =
+            QStringLiteral("\"%1\" no es un fichero normal; no es un fichero de configuración."),
     };
     return texts;
 }

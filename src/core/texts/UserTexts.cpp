@@ -25,6 +25,10 @@ UserTexts fallbackTexts() {
     texts.settingsFileHasNulBytes = QStringLiteral("it holds NUL bytes, it is not a text file");
     texts.settingsFileNamesNoDatabase =
         QStringLiteral("The file \"%1\" names no database (DATABASE=).");
+    texts.settingsFileTooLarge =
+        QStringLiteral("The file \"%1\" is larger than 1 MiB; it is no settings file.");
+    texts.settingsFileNotRegular =
+        QStringLiteral("\"%1\" is not a regular file; it is no settings file.");
     return texts;
 }
 

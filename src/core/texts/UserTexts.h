@@ -58,6 +58,8 @@ struct UserTexts {
     QString settingsFileIsUtf16;
     QString settingsFileHasNulBytes;
     QString settingsFileNamesNoDatabase;  // %1 the file
+    QString settingsFileTooLarge;         // %1 the file
+    QString settingsFileNotRegular;       // %1 the file
 };
 
 // The texts of `language`; another value than Portuguese or Spanish gives the fall-backs.
