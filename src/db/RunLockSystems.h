@@ -1,6 +1,7 @@
 #pragma once
 // How each database system holds the run lock (RunLock.h tells the design).
 
+#include <QElapsedTimer>
 #include <optional>
 
 #include "db/DatabaseSession.h"
@@ -8,28 +9,33 @@
 
 namespace qv::db::runlock {
 
-struct Try {
-    bool taken = false;
-    std::optional<LockHolder> holder;  // not taken: the holder, when its row names a live run
+// False where the system gives no means of a lock that writes nothing into its tables.
+bool offered(DatabaseKind kind);
+
+// A claimant's lock session, as it tries again and again.
+struct Claimant {
+    DatabaseSession& session;
+    const LockHolder& me;
+    const LockWait& wait;
+    QElapsedTimer clock;    // since the first try
+    qint64 attachment = 0;  // Firebird: the session's own attachment
+    bool expired() const { return clock.elapsed() >= wait.totalMs; }
 };
 
-// Readies the lock's own session once: Firebird fills in `me.session` with its attachment, DB2
-// stops waiting on locks.
-void prepareSession(DatabaseSession& lock, LockHolder& me);
+// Readies the lock's session once, before the first try.
+void prepare(Claimant& claimant);
 
-// One try at the lock. A refusal because another run holds it, or is taking its turn, is a
-// Try that is not taken; any other failure (no ledger table, no right) is thrown as DbError.
-// Oracle and DB2 write the holder row through `run`, the lock's session being inside the
-// transaction that keeps the row lock.
-Try tryLock(DatabaseSession& lock, DatabaseSession& run, const LockHolder& me);
+struct Try {
+    bool taken = false;
+    std::optional<LockHolder> holder;  // not taken: who holds it, when it can be named
+};
 
-// Lets go of a row lock (Oracle, DB2); the other systems keep theirs.
-void letGo(DatabaseSession& lock);
+// One try at the lock. A refusal because another run holds it, or is taking it, is a Try that
+// is not taken; any other failure is thrown as DbError. `first`: a claimant that tries again
+// looks before it claims.
+Try tryLock(Claimant& claimant, bool first);
 
-// Who holds the lock, without taking it; empty when nobody does. Throws DbError.
-std::optional<LockHolder> currentHolder(DatabaseSession& session);
-
-// The holder row's text as stored; empty when the row is missing.
-std::optional<LockHolder> readHolderRow(DatabaseSession& session);
+// Who holds the lock, without taking it. Throws DbError.
+LockLook look(DatabaseSession& session);
 
 }  // namespace qv::db::runlock

@@ -16,14 +16,6 @@ namespace qv {
 using Translator = std::function<dialect::TranslationResult(
     const QString& statement, const dialect::TranslationTarget& target, dialect::Catalog& catalog)>;
 
-// Called around every statement that names the ledger table, for the run lock: before it, a
-// lock kept as a row lock of the ledger lets go, so that the statement never waits on its own
-// run; after it, the lock is taken back (an exception ends the run).
-struct LedgerStatementGuard {
-    std::function<void()> before = [] {};
-    std::function<void()> after = [] {};
-};
-
 struct RunEnvironment {
     std::function<QDateTime()> now;               // the workstation's local clock
     std::function<void(int milliseconds)> pause;  // blocks; processes no window messages
@@ -34,7 +26,6 @@ struct RunEnvironment {
     Translator translate;
     // Asked at every statement boundary: true stops the run.
     std::function<bool()> interrupted = [] { return false; };
-    LedgerStatementGuard ledgerStatements;
 
     // The real clock, pause, executable, formats, server date, translation and the
     // process-wide interruption request.

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "core/Text.h"
 #include "runner/Completion.h"
 #include "runner/Directives.h"
 #include "runner/Execution.h"
@@ -71,10 +70,7 @@ void translateAndExecute(RunState& run, const PreparedStatement& prepared) {
         run.env.translate(prepared.text, target, catalog);
     run.db2Renames += translation.db2Renames;
     const StatementPlan plan = planStatement(prepared, translation, session.kind);
-    const bool ledger = indexOfAnyCase(plan.sent, u"GER_SQL_EXECUTADO") >= 0;
-    if (ledger) run.env.ledgerStatements.before();
     executeStatement(run, plan);
-    if (ledger) run.env.ledgerStatements.after();
 }
 
 void periodicReconnects(RunState& run) {

@@ -47,8 +47,7 @@ struct EngineFixture {
         s.lockDatabase = [](app::ApplicationState&) { return db::RunLockOutcome{}; };
         s.commandList = [this] { return script; };
         s.runScript = [this](db::DatabaseSession&, const QStringList& lines,
-                             const RunOptions& options, const LedgerStatementGuard&,
-                             UserInterface&) {
+                             const RunOptions& options, UserInterface&) {
             ++runs;
             commandsSeenByRunner = lines;
             optionsSeenByRunner = options;

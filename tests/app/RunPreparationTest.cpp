@@ -194,3 +194,81 @@ TEST_F(RunPreparationTest, EveryPressBuildsAFreshCommandListAndLogName) {
     EXPECT_NE(fx.state.logFileName, firstLog);
     EXPECT_EQ(second.run.logPath, fx.state.logFileName);
 }
+
+// A run that waited for the lock while another finished the update decides from what that one
+// left: the version, its release and the confirmations are read once the lock is held.
+TEST_F(RunPreparationTest, WhatTheRunDecidesIsReadOnceTheLockIsHeld) {
+    fx.state.version.version = "5.17";  // as read when the run connected
+    app::Services s = fx.services();
+    s.lockDatabase = [this](app::ApplicationState&) {
+        fx.server().answer("select * FROM GER_DBVERSAO", {"VERSAO", "RELEASE_BANCO"},
+                           {{"2.12", 3}});
+        fx.versionIs("2.12");
+        return db::RunLockOutcome{};
+    };
+    fx.ui.answers = {Answer::Yes};
+    EXPECT_TRUE(prepareAndRun(fx.state, s).ranTo(RunOutcome::Completed));
+    EXPECT_EQ(fx.optionsSeenByRunner.databaseVersion, "2.12");
+    EXPECT_EQ(fx.state.version.release, "3");
+    EXPECT_EQ(fx.ui.questions.size(), 1);
+}
+
+// The lock's outcomes: held elsewhere stops the run with the holder named; a signal in the
+// wait stops it in silence; no lock to be had lets it go on without a dialog of its own.
+TEST_F(RunPreparationTest, TheLockStopsTheRunOnlyWhenHeldOrInterrupted) {
+    struct Case {
+        const char* name;
+        std::function<db::RunLockOutcome()> outcome;
+        std::optional<PreparationStop> stop;
+        int errors;
+    };
+    const auto outcome = [](std::function<void(db::RunLockOutcome&)> set) {
+        return [set] {
+            db::RunLockOutcome o;
+            set(o);
+            return o;
+        };
+    };
+    const Case cases[] = {
+        {"held", outcome([](auto& o) {
+             o.heldBy = db::LockHolder{"estacao-7", 4242, "quorvane", {}, {}};
+         }),
+         PreparationStop::LockHeld, 1},
+        {"interrupted", outcome([](auto& o) { o.interrupted = true; }),
+         PreparationStop::Interrupted, 0},
+        {"not offered", outcome([](auto& o) { o.offered = false; }), std::nullopt, 0},
+        {"failed", outcome([](auto& o) { o.problem = "ORA-06550"; }), std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::EngineFixture f;
+        app::Services s = f.services();
+        s.lockDatabase = [&c](app::ApplicationState&) { return c.outcome(); };
+        EXPECT_EQ(prepareAndRun(f.state, s).stop, c.stop);
+        EXPECT_EQ(f.runs, c.stop ? 0 : 1);
+        EXPECT_EQ(f.ui.errors.size(), c.errors);
+        EXPECT_TRUE(f.ui.messages.isEmpty());
+        EXPECT_TRUE(f.ui.questions.isEmpty());
+    }
+}
+
+// The rows that earlier versions reserved in the ledger go once the run really starts, in a
+// transaction of their own; a declined run leaves them.
+TEST_F(RunPreparationTest, ReservedLedgerRowsGoWhenTheRunStarts) {
+    const QString count =
+        "SELECT COUNT(*) FROM GER_SQL_EXECUTADO WHERE GUID_SQL LIKE '{QUORVANE:%'";
+    const QString remove = "DELETE FROM GER_SQL_EXECUTADO WHERE GUID_SQL LIKE '{QUORVANE:%'";
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        test::EngineFixture f;
+        f.versionIs("2.12");
+        f.server().answer(count, {"N"}, {{2}});
+        f.ui.answers = {answer};
+        prepareAndRun(f.state, f.services());
+        const QStringList sent = f.server().executed();
+        EXPECT_EQ(sent.count(remove), answer == Answer::Yes ? 1 : 0);
+        EXPECT_EQ(f.server().count(Kind::Commit), answer == Answer::Yes ? 1 : 0);
+    }
+    test::EngineFixture none;  // nothing to remove: nothing written
+    prepareAndRun(none.state, none.services());
+    EXPECT_EQ(none.server().count(Kind::Begin), 0);
+}

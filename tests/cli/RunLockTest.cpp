@@ -1,6 +1,6 @@
 // One run at a time per database, with real quorvane-cli processes on a loopback Firebird
-// server. A run that proceeds blocks at its second statement on a row that the test keeps
-// locked, so the test decides when it ends; the first statement has run by then.
+// server. A run that proceeds blocks on a row that the test keeps locked, so the test decides
+// when it ends. The ledger must only ever hold the script's GUIDs, each once.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 
 #include "common/ProgramRun.h"
@@ -31,6 +32,15 @@ const QByteArray kScript =
     "{GUID_L1}CREATE TABLE T_UM (A INTEGER);\n"
     "{GUID_L2}UPDATE T_BLOQ SET A = A + 1;\n"
     "{GUID_L3}CREATE TABLE T_DOIS (A INTEGER);\n";
+
+// An update from 5.17 to 5.18 whose first statement waits while the test holds T_BLOQ's row.
+const QByteArray kUpdate =
+    "VERSAOBANCO=5.17;\n"
+    "RELEASEBANCO=0;\n"
+    "{GUID_L1}UPDATE T_BLOQ SET A = A + 1;\n"
+    "{GUID_L2}CREATE TABLE T_UM (A INTEGER);\n"
+    "{GUID_L3}INSERT INTO T_UM VALUES (1);\n"
+    "UPDATE GER_DBVERSAO SET VERSAO = '5.18', RELEASE_BANCO = 0;\n";
 
 std::unique_ptr<test::FirebirdServer> gServer;
 QString gServerProblem;
@@ -74,13 +84,13 @@ struct Database {
         const auto rows = test::queryFirebird(url, sql);
         return rows.isEmpty() ? QString() : rows.first().first().toString().trimmed();
     }
-    // How often each script GUID is in the ledger, the reserved rows left out.
+    // How often each GUID_SQL is in the ledger.
     QStringList ledger() const {
         QStringList out;
         for (const auto& row : test::queryFirebird(
                  url,
-                 "select trim(GUID_SQL) || ' ' || count(*) from GER_SQL_EXECUTADO where "
-                 "GUID_SQL not like '{%' group by GUID_SQL order by 1"))
+                 "select trim(GUID_SQL) || ' ' || count(*) from GER_SQL_EXECUTADO group by "
+                 "GUID_SQL order by 1"))
             out << row.first().toString();
         return out;
     }
@@ -141,7 +151,7 @@ bool waitUntil(Pred done, int ms = kTimeoutMs) {
 
 qint64 holderPid(const QString& database) {
     Session s(database);
-    const std::optional<db::LockHolder> holder = db::findLockHolder(s.session);
+    const std::optional<db::LockHolder> holder = db::lookAtLock(s.session).holder;
     return holder ? holder->processId : 0;
 }
 
@@ -238,25 +248,145 @@ TEST_F(RunLock, AHolderWhoseConnectionIsCutLetsTheNextRunProceed) {
     EXPECT_NE(holder.exitCode(), 0);  // its statements after the cut failed
 }
 
-// A script that deletes, indexes and updates the ledger neither waits on its own run's lock
-// nor loses it: another run started afterwards is still stopped.
+// A script that empties, indexes and updates the ledger, also inside a limit transaction,
+// neither waits on its own run's lock nor lets it go: another run started meanwhile is refused.
 TEST_F(RunLock, StatementsOnTheLedgerNeitherWaitNorLetTheLockGo) {
-    Database db("ledger.fdb");
+    struct Case {
+        const char* name;
+        QByteArray script;
+        QStringList ledger;
+    };
+    const Case cases[] = {
+        {"plain",
+         "{GUID_G1}DELETE FROM GER_SQL_EXECUTADO;\n"
+         "{GUID_G2}CREATE INDEX GSE_DTA ON GER_SQL_EXECUTADO (DTA_EXECUCAO);\n"
+         "{GUID_G3}UPDATE GER_SQL_EXECUTADO SET DTA_EXECUCAO = DTA_EXECUCAO;\n"
+         "{GUID_L1}CREATE TABLE T_UM (A INTEGER);\n"
+         "{GUID_L2}UPDATE T_BLOQ SET A = A + 1;\n",
+         {"G1 1", "G2 1", "G3 1", "L1 1", "L2 1"}},
+        {"inside a limit transaction",
+         "{GUID_L1}CREATE TABLE T_UM (A INTEGER);\n"
+         "MAXIMOREGISTROS=500;\n"
+         "{GUID_G1}DELETE FROM GER_SQL_EXECUTADO;\n"
+         "{GUID_L2}UPDATE T_BLOQ SET A = A + 1;\n",
+         {"G1 1", "L2 1"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database db(QStringLiteral("ledger%1.fdb").arg(n++));
+        db.script(c.script);
+        Blocker blocker(db.url);
+        CliRun holder(db);
+        ASSERT_TRUE(waitUntil([&] { return holderPid(db.url) == holder.pid; }));
+        QThread::msleep(300);  // at the blocked statement by now
+        CliRun other(db);
+        EXPECT_EQ(other.exitCode(), 4) << other.err().toStdString();
+        blocker.release();
+        EXPECT_EQ(holder.exitCode(), 0) << holder.err().toStdString();
+        EXPECT_EQ(db.ledger(), c.ledger);
+        const QStringList logs = test::logsIn(db.folder.path());
+        ASSERT_EQ(logs.size(), 1);
+        EXPECT_EQ(test::fileLines(db.folder.filePath(logs.first())).size(), 1);
+    }
+}
+
+// The lock needs no ledger: a script that drops it runs to its end, as on a database that
+// never had one.
+TEST_F(RunLock, AScriptThatDropsTheLedgerRunsOn) {
+    Database db("dropped.fdb");
     db.script(
-        "{GUID_G1}DELETE FROM GER_SQL_EXECUTADO;\n"
-        "{GUID_G2}CREATE INDEX GSE_DTA ON GER_SQL_EXECUTADO (DTA_EXECUCAO);\n"
-        "{GUID_G3}UPDATE GER_SQL_EXECUTADO SET DTA_EXECUCAO = DTA_EXECUCAO;\n"
+        "{GUID_G1}DROP TABLE GER_SQL_EXECUTADO;\n"
         "{GUID_L1}CREATE TABLE T_UM (A INTEGER);\n"
         "{GUID_L2}UPDATE T_BLOQ SET A = A + 1;\n");
+    CliRun run(db);
+    EXPECT_EQ(run.exitCode(), 0) << run.err().toStdString();
+    EXPECT_EQ(run.err(), "");
+    EXPECT_EQ(db.scalar("select A from T_BLOQ"), "1");
+    EXPECT_EQ(db.scalar("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = "
+                        "'GER_SQL_EXECUTADO'"),
+              "0");
+}
+
+// A second run that waited for the lock while the first finished the update reads the version
+// the first left, and stops at the version check: nothing runs twice.
+TEST_F(RunLock, ASecondRunThatWaitedForTheLockStopsAtTheVersionCheck) {
+    Database db("waited.fdb");
+    db.script(kUpdate);
+    auto blocker = std::make_unique<Blocker>(db.url);
+    CliRun first(db);
+    QThread::msleep(500);
+    CliRun second(db);
+    QThread::msleep(1000);
+    blocker.reset();
+    EXPECT_EQ(first.exitCode(), 0) << first.err().toStdString();
+    const int secondExit = second.exitCode();
+    EXPECT_TRUE(secondExit == 2 || secondExit == 4) << secondExit << second.err().toStdString();
+    EXPECT_EQ(db.ledger(), kLedgerOnce);
+    EXPECT_EQ(db.scalar("select A from T_BLOQ"), "1");
+    EXPECT_EQ(db.scalar("select count(*) from T_UM"), "1");
+    EXPECT_EQ(db.scalar("select VERSAO from GER_DBVERSAO"), "5.18");
+}
+
+// Runs started together on an empty ledger: one updates, the other is refused or stops at the
+// version check.
+TEST_F(RunLock, RunsStartedTogetherUpdateOnce) {
+    for (int trial = 0; trial < 6; ++trial) {
+        SCOPED_TRACE(trial);
+        Database db(QStringLiteral("together%1.fdb").arg(trial));
+        db.script(kUpdate);
+        CliRun first(db), second(db);
+        const int exits[] = {first.exitCode(), second.exitCode()};
+        EXPECT_EQ(std::count(std::begin(exits), std::end(exits), 0), 1)
+            << exits[0] << ' ' << exits[1] << first.err().toStdString()
+            << second.err().toStdString();
+        for (const int exit : exits) EXPECT_TRUE(exit == 0 || exit == 2 || exit == 4) << exit;
+        EXPECT_EQ(db.ledger(), kLedgerOnce);
+        EXPECT_EQ(db.scalar("select A from T_BLOQ"), "1");
+        EXPECT_EQ(db.scalar("select count(*) from T_UM"), "1");
+    }
+}
+
+// The rows that earlier versions reserved in the ledger: status counts without them and leaves
+// them, a declined run writes nothing, the first run that starts removes them.
+TEST_F(RunLock, ReservedRowsOfEarlierVersionsGoWithTheFirstRunThatStarts) {
+    Database db("reserved.fdb");
+    const QStringList reserved{"{QUORVANE:EXECUCAO} 1", "{QUORVANE:RESERVA} 1"};
+    test::execFirebird(db.url, {"INSERT INTO GER_SQL_EXECUTADO (GUID_SQL, SQL_EXECUTADO) VALUES "
+                                "('{QUORVANE:EXECUCAO}', 'host=estacao-7')",
+                                "INSERT INTO GER_SQL_EXECUTADO (GUID_SQL) VALUES "
+                                "('{QUORVANE:RESERVA}')",
+                                "UPDATE GER_DBVERSAO SET VERSAO = '2.12'"});
+    EXPECT_TRUE(db.status().endsWith("\napplied 0, pending 3, unguarded 0\n"));
+    CliRun declined(db);  // asked to confirm 2.12, answered No
+    EXPECT_EQ(declined.exitCode(), 2) << declined.err().toStdString();
+    EXPECT_EQ(db.ledger(), reserved);
+
+    CliRun run(db, {"--yes"});
+    EXPECT_EQ(run.exitCode(), 0) << run.err().toStdString();
+    EXPECT_EQ(db.ledger(), kLedgerOnce);
+    const QString status = db.status();
+    EXPECT_TRUE(status.contains("\nrun under way: none\n")) << status.toStdString();
+    EXPECT_TRUE(status.endsWith("\napplied 3, pending 0, unguarded 0\n")) << status.toStdString();
+    EXPECT_EQ(db.ledger(), kLedgerOnce);
+}
+
+// A signal while the run waits for the lock ends it at once: exit 130, no log, nothing ran.
+TEST_F(RunLock, ASignalWhileWaitingForTheLockEndsTheRunAtOnce) {
+    Database db("signal.fdb");
     Blocker blocker(db.url);
     CliRun holder(db);
     ASSERT_TRUE(holdsTheLockMidRun(db, holder));
-    CliRun other(db);
-    EXPECT_EQ(other.exitCode(), 4);
+    CliRun waiting(db);
+    QThread::msleep(700);  // connected, and waiting for the lock
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    ::kill(static_cast<pid_t>(waiting.pid), SIGTERM);
+    EXPECT_EQ(waiting.exitCode(), 130) << waiting.err().toStdString();
+    EXPECT_LT(sinceSignal.elapsed(), 1500);
+    EXPECT_EQ(QString::fromLocal8Bit(waiting.process.readAllStandardOutput()), "");
     blocker.release();
-    EXPECT_EQ(holder.exitCode(), 0) << holder.err().toStdString();
-    EXPECT_EQ(db.ledger(), (QStringList{"G1 1", "G2 1", "G3 1", "L1 1", "L2 1"}));
-    const QStringList logs = test::logsIn(db.folder.path());
-    ASSERT_EQ(logs.size(), 1);
-    EXPECT_EQ(test::fileLines(db.folder.filePath(logs.first())).size(), 1);
+    EXPECT_EQ(holder.exitCode(), 0);
+    EXPECT_EQ(test::logsIn(db.folder.path()).size(), 1);
+    EXPECT_EQ(db.ledger(), kLedgerOnce);
 }

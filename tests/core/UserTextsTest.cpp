@@ -93,8 +93,7 @@ TEST(UserTexts, RunLockMessagesNameTheHolderInEachLanguage) {
     for (Language language : {Language::Portuguese, Language::Spanish}) {
         const UserTexts& t = userTexts(language);
         for (const QString& message :
-             {runLockHeldMessage(t, "estacao-7", 4242, "quorvane-cli", since),
-              runLockLostMessage(t, "estacao-7", 4242, "quorvane-cli", since)}) {
+             {runLockHeldMessage(t, "estacao-7", 4242, "quorvane-cli", since)}) {
             EXPECT_TRUE(message.contains("estacao-7, ")) << message.toStdString();
             EXPECT_TRUE(message.contains(" 4242 (quorvane-cli), ")) << message.toStdString();
             EXPECT_TRUE(message.contains(" 05/03/2024 14:07:09.")) << message.toStdString();
@@ -102,6 +101,8 @@ TEST(UserTexts, RunLockMessagesNameTheHolderInEachLanguage) {
         }
         EXPECT_EQ(runLockHeldMessage(t, "", 0, "", {}), t.runLockHeldUnnamed);
         EXPECT_FALSE(t.runLockHeldUnnamed.isEmpty());
-        EXPECT_TRUE(runLockUnavailableMessage(t, "no permission").contains("\nno permission\n"));
+        const QString unlocked = runLockUnavailableMessage(t, "no\npermission");
+        EXPECT_TRUE(unlocked.contains("(no permission)")) << unlocked.toStdString();
+        EXPECT_FALSE(unlocked.contains('\n'));
     }
 }

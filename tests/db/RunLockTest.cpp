@@ -1,5 +1,6 @@
-// The run lock on every system, through the scripted driver: the statements that taking it,
-// finding it taken and reading its holder send, and the holder row's text.
+// The run lock of the systems that cannot run here, through the scripted driver: what taking
+// it, finding it taken and reading its holder send, and that none of it touches a table of
+// the database.
 
 #include <gtest/gtest.h>
 
@@ -10,27 +11,6 @@
 namespace qv::db {
 namespace {
 
-const QString kHolderRow = "{QUORVANE:EXECUCAO}";
-const QString kCountHolder =
-    "SELECT COUNT(*) AS N FROM GER_SQL_EXECUTADO WHERE GUID_SQL = '{QUORVANE:EXECUCAO}'";
-const QString kCountLock =
-    "SELECT COUNT(*) AS N FROM GER_SQL_EXECUTADO WHERE GUID_SQL = '{QUORVANE:RESERVA}'";
-const QString kReadHolder =
-    "SELECT SQL_EXECUTADO FROM GER_SQL_EXECUTADO WHERE GUID_SQL = '{QUORVANE:EXECUCAO}'";
-const QString kWriteHolder =
-    "UPDATE GER_SQL_EXECUTADO SET SQL_EXECUTADO = :HOLDER, DTA_EXECUCAO = :SINCE WHERE "
-    "GUID_SQL = '{QUORVANE:EXECUCAO}'";
-const QString kInsertLockRow =
-    "INSERT INTO GER_SQL_EXECUTADO (GUID_SQL, SQL_EXECUTADO, DTA_EXECUCAO) VALUES "
-    "('{QUORVANE:RESERVA}', :HOLDER, :SINCE)";
-const QString kInsertHolderRow =
-    "INSERT INTO GER_SQL_EXECUTADO (GUID_SQL, SQL_EXECUTADO, DTA_EXECUCAO) VALUES "
-    "('{QUORVANE:EXECUCAO}', :HOLDER, :SINCE)";
-const QString kTurn =
-    "UPDATE GER_SQL_EXECUTADO SET DTA_EXECUCAO = DTA_EXECUCAO WHERE GUID_SQL = "
-    "'{QUORVANE:EXECUCAO}'";
-const QString kAlive = "SELECT COUNT(*) AS N FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID";
-const QString kAttachment = "SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE";
 const QString kAppLock =
     "SET NOCOUNT ON; DECLARE @r int; EXEC @r = sp_getapplock @Resource = N'Quorvane "
     "GER_SQL_EXECUTADO', @LockMode = 'Exclusive', @LockOwner = 'Session', @LockTimeout = 0; "
@@ -38,312 +18,249 @@ const QString kAppLock =
 const QString kAppLockTest =
     "SELECT APPLOCK_TEST('public', N'Quorvane GER_SQL_EXECUTADO', 'Exclusive', 'Session') AS "
     "LIVRE";
-const QString kOracleLockRow =
-    "SELECT GUID_SQL FROM GER_SQL_EXECUTADO WHERE GUID_SQL = '{QUORVANE:RESERVA}' FOR UPDATE "
-    "NOWAIT";
-const QString kDb2LockRow =
-    "SELECT GUID_SQL FROM GER_SQL_EXECUTADO WHERE GUID_SQL = '{QUORVANE:RESERVA}' WITH RS USE "
-    "AND KEEP UPDATE LOCKS";
-const QString kUr = " WITH UR";
+const QString kAppLockHolder = "sys.dm_tran_locks L JOIN sys.dm_exec_sessions S";
+const QString kOracleRequest = "BEGIN R := DBMS_LOCK.REQUEST(id => 731840517, ";
+const QString kOracleHolder =
+    "FROM V$LOCK L JOIN V$SESSION S ON S.SID = L.SID WHERE L.TYPE = "
+    "'UL' AND L.ID1 = 731840517";
+const QString kOracleMayLock = "FROM ALL_OBJECTS WHERE OWNER = 'SYS' AND OBJECT_NAME = 'DBMS_LOCK'";
 
-LockHolder someone(const QString& session = {}) {
-    return {"estacao-7", 4242, "quorvane-cli",
-            QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 42), Qt::OffsetFromUTC, -10800), session};
-}
+const QDateTime kSince(QDate(2024, 3, 5), QTime(14, 7, 9));
+const LockHolder kSomeone{"estacao-7", 4242, "quorvane-cli", kSince, "QUORVANE"};
 
-LockHolder me() {
-    return {"servidor", 99, "quorvane", QDateTime(QDate(2024, 3, 5), QTime(15, 0)), {}};
-}
-
-ResultSet rows(const QList<QVariantList>& values, qint64 affected = 0) {
+ResultSet rows(const QList<QVariantList>& values) {
     ResultSet r;
-    r.columns = {"V"};
+    r.columns = {"A", "B", "C", "D", "E"};
     r.rows = values;
-    r.rowsAffected = affected;
     return r;
 }
 
-// What a server answers: the lock's rows exist, the holder row holds `holder`, and the lock is
-// free unless `held`.
-struct Answers {
+// How the scripted server stands: the lock free or held by kSomeone, and what fails.
+struct Server {
     bool held = false;
-    bool rowsExist = true;
-    QString holder;
+    QString lockFails;    // taking the lock fails with this message
+    QString holderFails;  // reading the holder fails with this message
+    bool mayLock = true;  // Oracle: DBMS_LOCK is listed for the user
 
     bool operator()(const QString& sql, const Params&, ResultSet& out) const {
-        if (sql.startsWith("SELECT COUNT(*) AS N FROM GER_SQL_EXECUTADO"))
-            out = rows({{rowsExist ? 1 : 0}});
-        else if (sql == kAttachment)
-            out = rows({{12}});
-        else if (sql == kTurn)
-            out = rows({}, 1);
-        else if (sql.startsWith(kReadHolder))
-            out = rows({{holder}});
-        else if (sql == kAlive || sql == kAppLockTest)
-            out = rows({{held ? (sql == kAlive ? 1 : 0) : (sql == kAlive ? 0 : 1)}});
-        else if (sql == kAppLock)
+        if ((sql == kAppLock || sql.contains(kOracleRequest)) && !lockFails.isEmpty())
+            throw DbError(lockFails);
+        if ((sql.contains(kAppLockHolder) || sql.contains(kOracleHolder)) && !holderFails.isEmpty())
+            throw DbError(holderFails);
+        if (sql == kAppLock)
             out = rows({{held ? -1 : 0}});
-        else if (sql == kOracleLockRow || sql == kDb2LockRow) {
-            if (held)
-                throw DbError(sql == kOracleLockRow
-                                  ? "ORA-00054: resource busy and acquire with NOWAIT specified"
-                                  : "SQL0911N The current transaction has been rolled back "
-                                    "because of a deadlock or timeout. Reason code \"68\". "
-                                    "SQLSTATE=40001");
-            out = rows({{kHolderRow}});
-        } else {
-            out = rows({}, 1);
-        }
+        else if (sql == kAppLockTest)
+            out = rows({{held ? 0 : 1}});
+        else if (sql.contains(kOracleRequest) && held)
+            throw DbError("ORA-20731: Quorvane run lock held\nORA-06512: at line 1");
+        else if (sql.contains(kAppLockHolder))
+            out = rows({{"estacao-7", 4242, "quorvane-cli", kSince, "QUORVANE"}});
+        else if (sql.contains(kOracleHolder))
+            out =
+                rows(held ? QList<QVariantList>{{"estacao-7", "4242:5120",
+                                                 "C:\\Quorvane\\quorvane-cli", kSince, "QUORVANE"}}
+                          : QList<QVariantList>{});
+        else if (sql.contains(kOracleMayLock))
+            out = rows({{mayLock ? 1 : 0}});
+        else
+            out = rows({});
         return true;
     }
 };
 
-QStringList eventsOf(const ScriptedServer& server) {
-    QStringList out;
-    for (const ScriptedEvent& e : server.events) {
-        switch (e.kind) {
-            case ScriptedEvent::Kind::Open:
-                out << "open";
-                break;
-            case ScriptedEvent::Kind::Close:
-                out << "close";
-                break;
-            case ScriptedEvent::Kind::Begin:
-                out << "begin";
-                break;
-            case ScriptedEvent::Kind::Commit:
-                out << "commit";
-                break;
-            case ScriptedEvent::Kind::Rollback:
-                out << "rollback";
-                break;
-            default:
-                out << e.text;
-        }
-    }
-    return out;
+Server freeLock() {
+    return {};
+}
+Server heldLock(const QString& holderFails = {}) {
+    Server s;
+    s.held = true;
+    s.holderFails = holderFails;
+    return s;
+}
+Server failing(const QString& lockFails, const QString& holderFails = {}) {
+    Server s;
+    s.lockFails = lockFails;
+    s.holderFails = holderFails;
+    return s;
+}
+Server withoutRight() {
+    Server s;
+    s.mayLock = false;
+    return s;
 }
 
-// A run's session on one scripted server, the lock's own session on another.
+// The run's session on one scripted server, the lock's own session on another.
 struct Servers {
-    explicit Servers(DatabaseKind kind, const Answers& answers) {
+    Servers(DatabaseKind kind, const Server& server) {
         run.kind = kind;
-        lockFactory->server().handler = answers;
-        runFactory->server().handler = answers;
+        lockFactory->server().handler = server;
+        runFactory->server().handler = server;
         run.connection.profile.driverName = "scripted";
-        run.connection.params = {"DataBase=x", "WaitOnLocks=True"};
+        run.connection.params = {"DataBase=x"};
         run.connection.open();
         runFactory->server().events.clear();
     }
-    RunLockOutcome take(int patienceMs = 0) {
-        return lockDatabaseForRun(run, lockFactory, me(), {patienceMs, 1},
-                                  [this](int) { ++pauses; });
+    // A held lock is tried once, unless a wait of `totalMs` ends by an interruption after the
+    // first pause.
+    RunLockOutcome take(int totalMs = 0) {
+        LockWait wait;
+        wait.totalMs = totalMs;
+        wait.pause = [this](int) { ++pauses; };
+        wait.interrupted = [this] { return pauses > 0; };
+        return lockDatabaseForRun(run, lockFactory, {"servidor", 99, "quorvane", kSince, {}}, wait);
     }
+    QStringList lockStatements() const { return lockFactory->server().executed(); }
     std::shared_ptr<ScriptedFactory> lockFactory = std::make_shared<ScriptedFactory>();
     std::shared_ptr<ScriptedFactory> runFactory = std::make_shared<ScriptedFactory>();
     DatabaseSession run{runFactory};
     int pauses = 0;
 };
 
-TEST(RunLock, StatementsOfEachSystem) {
-    const QString someoneText = lockHolderText(someone("77"));
+bool touchesATable(const QString& sql) {
+    for (const char* verb : {"FROM GER_", "INTO ", "UPDATE ", "DELETE "})
+        if (sql.contains(verb, Qt::CaseInsensitive) && !sql.contains("FROM V$") &&
+            !sql.contains("FROM sys.") && !sql.contains("FROM ALL_OBJECTS"))
+            return true;
+    return false;
+}
+
+enum class Expect { Taken, HeldNamed, HeldUnnamed, Problem, NotOffered };
+
+TEST(RunLock, EachSystemTakesItOrNamesTheHolderOrGoesOnWithout) {
     struct Case {
         const char* name;
         DatabaseKind kind;
-        Answers answers;
-        bool taken;
-        QStringList lockSession;  // what the lock's own session sends; closed unless taken
-        QStringList runSession;   // what the run's session sends
+        Server server;
+        Expect expect;
+        QString sent;  // the statement that takes the lock; empty: no lock session at all
     };
     const Case cases[] = {
-        {"Firebird, free",
-         DatabaseKind::Firebird,
-         {},
-         true,
-         {"open", kAttachment, kCountHolder, "begin", kTurn, kReadHolder, kWriteHolder, "commit"},
-         {}},
-        {"Firebird, claimed by a live attachment",
-         DatabaseKind::Firebird,
-         {true, true, someoneText},
-         false,
-         {"open", kAttachment, kCountHolder, "begin", kTurn, kReadHolder, kAlive, "rollback",
-          "close"},
-         {}},
-        {"Firebird, claimed by an attachment that has gone",
-         DatabaseKind::Firebird,
-         {false, true, someoneText},
-         true,
-         {"open", kAttachment, kCountHolder, "begin", kTurn, kReadHolder, kAlive, kWriteHolder,
-          "commit"},
-         {}},
-        {"SQL Server, free",
-         DatabaseKind::SqlServer,
-         {},
-         true,
-         {"open", "SET LANGUAGE 'Brazilian'", "SET LOCK_TIMEOUT 0", kAppLock, kCountHolder,
-          kWriteHolder},
-         {}},
-        {"SQL Server, held",
-         DatabaseKind::SqlServer,
-         {true, true, someoneText},
-         false,
-         {"open", "SET LANGUAGE 'Brazilian'", "SET LOCK_TIMEOUT 0", kAppLock, kReadHolder, "close"},
-         {}},
-        {"Oracle, free, rows made first",
-         DatabaseKind::Oracle,
-         {false, false, {}},
-         true,
-         {"open", kCountLock, kInsertLockRow, kCountHolder, kInsertHolderRow, "begin",
-          kOracleLockRow},
-         {kWriteHolder}},
-        {"Oracle, held",
-         DatabaseKind::Oracle,
-         {true, true, someoneText},
-         false,
-         {"open", kCountLock, kCountHolder, "begin", kOracleLockRow, "rollback", kReadHolder,
-          "close"},
-         {}},
-        {"DB2, free",
-         DatabaseKind::Db2,
-         {},
-         true,
-         {"open", "SET CURRENT LOCK TIMEOUT NOT WAIT", kCountLock + kUr, kCountHolder + kUr,
-          "begin", kDb2LockRow},
-         {kWriteHolder}},
-        {"DB2, held",
-         DatabaseKind::Db2,
-         {true, true, someoneText},
-         false,
-         {"open", "SET CURRENT LOCK TIMEOUT NOT WAIT", kCountLock + kUr, kCountHolder + kUr,
-          "begin", kDb2LockRow, "rollback", kReadHolder + kUr, "close"},
-         {}},
+        {"SQL Server, free", DatabaseKind::SqlServer, freeLock(), Expect::Taken, kAppLock},
+        {"SQL Server, held", DatabaseKind::SqlServer, heldLock(), Expect::HeldNamed, kAppLock},
+        {"SQL Server, held, holder unreadable", DatabaseKind::SqlServer,
+         heldLock("VIEW SERVER STATE permission was denied"), Expect::HeldUnnamed, kAppLock},
+        {"SQL Server, refused", DatabaseKind::SqlServer,
+         failing("Could not find stored procedure 'sp_getapplock'."), Expect::Problem, kAppLock},
+        {"Oracle, free", DatabaseKind::Oracle, freeLock(), Expect::Taken, kOracleRequest},
+        {"Oracle, held", DatabaseKind::Oracle, heldLock(), Expect::HeldNamed, kOracleRequest},
+        {"Oracle, held, holder unreadable", DatabaseKind::Oracle,
+         heldLock("ORA-00942: table or view does not exist"), Expect::HeldUnnamed, kOracleRequest},
+        {"Oracle, no right to DBMS_LOCK", DatabaseKind::Oracle,
+         failing("ORA-06550: line 1, column 28:\nPLS-00201: identifier 'DBMS_LOCK' must be "
+                 "declared"),
+         Expect::Problem, kOracleRequest},
+        {"DB2", DatabaseKind::Db2, freeLock(), Expect::NotOffered, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Servers s(c.kind, c.answers);
+        Servers s(c.kind, c.server);
         const RunLockOutcome outcome = s.take();
-        EXPECT_EQ(outcome.problem, "");
-        EXPECT_EQ(eventsOf(s.lockFactory->server()), c.lockSession);
-        // Its own session, which never waits on a lock (one of its own run's included).
-        EXPECT_EQ(s.lockFactory->server().events.first().lines,
-                  (QStringList{"DataBase=x", "WaitOnLocks=False"}));
-        EXPECT_EQ(eventsOf(s.runFactory->server()), c.runSession);
-        ASSERT_EQ(outcome.lock != nullptr, c.taken);
-        ASSERT_EQ(outcome.heldBy.has_value(), !c.taken);
-        if (!c.taken) {
-            EXPECT_TRUE(*outcome.heldBy == someone("77"));
-            continue;
+        EXPECT_EQ(outcome.lock != nullptr, c.expect == Expect::Taken);
+        EXPECT_EQ(outcome.heldBy.has_value(),
+                  c.expect == Expect::HeldNamed || c.expect == Expect::HeldUnnamed);
+        if (c.expect == Expect::HeldNamed) {
+            EXPECT_EQ(outcome.heldBy->host, kSomeone.host);
+            EXPECT_EQ(outcome.heldBy->processId, kSomeone.processId);
+            EXPECT_EQ(outcome.heldBy->program, kSomeone.program);
+            EXPECT_EQ(outcome.heldBy->since, kSomeone.since);
+            EXPECT_EQ(outcome.heldBy->user, kSomeone.user);
         }
-        // The holder row names this run; Firebird's with its attachment.
-        const QList<ScriptedEvent>& writes =
-            (c.runSession.isEmpty() ? s.lockFactory : s.runFactory)->server().events;
-        const auto write = std::find_if(writes.begin(), writes.end(), [](const ScriptedEvent& e) {
-            return e.text == kWriteHolder;
-        });
-        ASSERT_NE(write, writes.end());
-        LockHolder written = me();
-        if (c.kind == DatabaseKind::Firebird) written.session = "12";
-        EXPECT_EQ(write->params.first().second.toString(), lockHolderText(written));
+        if (c.expect == Expect::HeldUnnamed) {
+            EXPECT_EQ(*outcome.heldBy, LockHolder{});
+        }
+        EXPECT_EQ(!outcome.problem.isEmpty(), c.expect == Expect::Problem);
+        if (c.expect == Expect::Problem) {
+            EXPECT_TRUE(outcome.problem.contains(c.server.lockFails))
+                << outcome.problem.toStdString();
+        }
+        EXPECT_EQ(outcome.offered, c.expect != Expect::NotOffered);
+        EXPECT_EQ(outcome.unavailable(),
+                  c.expect == Expect::Problem || c.expect == Expect::NotOffered);
+
+        const QStringList sent = s.lockStatements();
+        if (c.sent.isEmpty())
+            EXPECT_EQ(s.lockFactory->server().events.size(), 0);
+        else
+            EXPECT_TRUE(sent.filter(c.sent).size() == 1) << sent.join('\n').toStdString();
+        for (const QString& sql : sent) EXPECT_FALSE(touchesATable(sql)) << sql.toStdString();
+        EXPECT_EQ(s.runFactory->server().events.size(), 0) << "the run's session is left alone";
+        EXPECT_EQ(s.lockFactory->server().count(ScriptedEvent::Kind::Begin), 0);
     }
 }
 
-TEST(RunLock, ATieIsTriedAgainAndAMissingLedgerIsAProblem) {
-    // Another run's turn on the holder row: tried again after a pause, then taken.
-    Servers tie(DatabaseKind::Firebird, {});
-    int turns = 0;
-    tie.lockFactory->server().handler = [&turns](const QString& sql, const Params& p,
-                                                 ResultSet& out) {
-        if (sql == kTurn && ++turns == 1)
-            throw DbError(
-                "lock conflict on no wait transaction\ndeadlock\nupdate conflicts with "
-                "concurrent update");
-        return Answers{}(sql, p, out);
-    };
-    const RunLockOutcome taken = tie.take(60000);
-    EXPECT_NE(taken.lock, nullptr);
-    EXPECT_EQ(tie.pauses, 1);
-    EXPECT_EQ(eventsOf(tie.lockFactory->server()).count("rollback"), 1);
-
-    // Still held when the patience runs out: named, without a holder row to go by.
-    Servers held(DatabaseKind::Oracle, {true, true, {}});
-    const RunLockOutcome outcome = held.take(0);
-    ASSERT_TRUE(outcome.heldBy);
-    EXPECT_EQ(outcome.heldBy->host, "");
-
-    Servers missing(DatabaseKind::Firebird, {});
-    missing.lockFactory->server().failContaining("GER_SQL_EXECUTADO",
-                                                 "Table unknown\nGER_SQL_EXECUTADO");
-    const RunLockOutcome none = missing.take(60000);
-    EXPECT_EQ(none.lock, nullptr);
-    EXPECT_FALSE(none.heldBy);
-    EXPECT_EQ(none.problem, "Table unknown\nGER_SQL_EXECUTADO");
-    EXPECT_EQ(missing.pauses, 0);
+// The session that holds the lock ends with it; one that found it held is closed at once.
+TEST(RunLock, TheLockEndsWithItsSession) {
+    for (const bool held : {false, true}) {
+        Servers s(DatabaseKind::SqlServer, held ? heldLock() : freeLock());
+        RunLockOutcome outcome = s.take();
+        EXPECT_EQ(s.lockFactory->server().count(ScriptedEvent::Kind::Close), held ? 1 : 0);
+        outcome.lock.reset();
+        EXPECT_EQ(s.lockFactory->server().count(ScriptedEvent::Kind::Close), 1);
+    }
 }
 
-TEST(RunLock, FindLockHolderReadsWithoutTakingIt) {
-    const QString someoneText = lockHolderText(someone("77"));
+// A signal ends the wait for a held lock at once, however long it would have lasted.
+TEST(RunLock, AnInterruptionEndsTheWait) {
+    Servers s(DatabaseKind::Oracle, heldLock());
+    const RunLockOutcome outcome = s.take(60000);
+    EXPECT_TRUE(outcome.interrupted);
+    EXPECT_FALSE(outcome.lock);
+    EXPECT_FALSE(outcome.heldBy);
+    EXPECT_EQ(s.pauses, 1);
+}
+
+TEST(RunLock, LookingAtTheLockTakesNothing) {
     struct Case {
+        const char* name;
         DatabaseKind kind;
-        QStringList sent;
+        Server server;
+        bool held;
+        bool offered;
+        bool unreadable;
     };
     const Case cases[] = {
-        {DatabaseKind::Firebird, {kReadHolder, kAlive}},
-        {DatabaseKind::SqlServer, {kAppLockTest, kReadHolder}},
-        {DatabaseKind::Oracle, {"begin", kOracleLockRow, "rollback", kReadHolder}},
-        {DatabaseKind::Db2,
-         {"SET CURRENT LOCK TIMEOUT NOT WAIT", "begin", kDb2LockRow, "rollback",
-          "SET CURRENT LOCK TIMEOUT NULL", kReadHolder + kUr}},
+        {"SQL Server, free", DatabaseKind::SqlServer, freeLock(), false, true, false},
+        {"SQL Server, held", DatabaseKind::SqlServer, heldLock(), true, true, false},
+        {"Oracle, free", DatabaseKind::Oracle, freeLock(), false, true, false},
+        {"Oracle, held", DatabaseKind::Oracle, heldLock(), true, true, false},
+        {"Oracle, no right to DBMS_LOCK", DatabaseKind::Oracle, withoutRight(), false, false,
+         false},
+        {"Oracle, V$ unreadable", DatabaseKind::Oracle,
+         failing({}, "ORA-00942: table or view does not exist"), false, true, true},
+        {"DB2", DatabaseKind::Db2, freeLock(), false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.kind));
-        for (const bool held : {true, false}) {
-            Servers s(c.kind, {held, true, someoneText});
-            const std::optional<LockHolder> holder = findLockHolder(s.run);
-            EXPECT_EQ(holder.has_value(), held);
-            if (held) {
-                EXPECT_TRUE(*holder == someone("77"));
-                EXPECT_EQ(eventsOf(s.runFactory->server()), c.sent);
-            }
+        SCOPED_TRACE(c.name);
+        Servers s(c.kind, c.server);
+        const LockLook look = lookAtLock(s.run);
+        EXPECT_EQ(look.holder.has_value(), c.held);
+        if (c.held) {
+            EXPECT_EQ(look.holder->program, "quorvane-cli");
+        }
+        EXPECT_EQ(look.offered, c.offered);
+        EXPECT_EQ(!look.unreadable.isEmpty(), c.unreadable);
+        for (const QString& sql : s.runFactory->server().executed()) {
+            EXPECT_FALSE(touchesATable(sql)) << sql.toStdString();
+            EXPECT_FALSE(sql.contains("sp_getapplock") || sql.contains("DBMS_LOCK.REQUEST"));
         }
     }
 }
 
-TEST(RunLock, StepsAsideAroundALedgerStatementAndNamesWhoTookIt) {
-    Servers s(DatabaseKind::Oracle, {});
-    RunLockOutcome outcome = s.take();
-    ASSERT_NE(outcome.lock, nullptr);
-    s.lockFactory->server().events.clear();
-    outcome.lock->stepAside();
-    EXPECT_EQ(eventsOf(s.lockFactory->server()), QStringList{"rollback"});
-    outcome.lock->stepBack(s.run);
-    EXPECT_EQ(eventsOf(s.lockFactory->server()),
-              (QStringList{"rollback", kCountLock, kCountHolder, "begin", kOracleLockRow}));
-
-    // Meanwhile another run took it: named.
-    outcome.lock->stepAside();
-    s.lockFactory->server().handler = Answers{true, true, lockHolderText(someone())};
-    try {
-        outcome.lock->stepBack(s.run);
-        ADD_FAILURE() << "the lock was lost";
-    } catch (const RunLockLost& e) {
-        EXPECT_TRUE(e.holder() == someone());
-    }
-}
-
-TEST(RunLock, HolderTextAndReservedRowsFitTheLedger) {
-    const LockHolder holder = someone("77");
-    const QString text = lockHolderText(holder);
-    EXPECT_EQ(
-        text,
-        "host=estacao-7\npid=4242\nprogram=quorvane-cli\nsince=2024-03-05T14:07:09.042-03:00\n"
-        "session=77");
-    EXPECT_TRUE(parseLockHolder(text) == holder);
-    EXPECT_TRUE(parseLockHolder("pid=1\nunknown=x\nhost = a \n") ==
-                (LockHolder{"a", 1, {}, {}, {}}));
-    EXPECT_FALSE(parseLockHolder(""));
-    EXPECT_FALSE(parseLockHolder("an enciphered statement"));
-
-    for (const QString& guid : {kHolderRowGuid, kLockRowGuid}) EXPECT_LE(guid.size(), 36);
+// The holder's own words fit Firebird's context variable and are read back; the rest of a
+// cut-off text is ignored.
+TEST(RunLock, HolderTextIsReadBack) {
+    const LockHolder me{
+        "estacao-7",
+        4242,
+        "quorvane-cli",
+        QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 42), Qt::OffsetFromUTC, -10800),
+        {}};
+    const LockHolder read = parseLockHolder(lockHolderText(me));
+    EXPECT_EQ(read.host, me.host);
+    EXPECT_EQ(read.processId, me.processId);
+    EXPECT_EQ(read.program, me.program);
+    EXPECT_EQ(read.since, me.since);
+    EXPECT_EQ(parseLockHolder("garbage\nhost=x\npid"), (LockHolder{"x", 0, {}, {}, {}}));
 }
 
 }  // namespace

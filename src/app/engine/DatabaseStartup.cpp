@@ -38,11 +38,15 @@ bool connectAndReadVersion(ApplicationState& state) {
             state.texts.connectionFailed, *outcome.failure, texts::userTexts(state.language)));
         return false;
     }
+    readDatabaseVersion(state);
+    return true;
+}
+
+void readDatabaseVersion(ApplicationState& state) {
     const db::VersionProbe probe =
         db::probeVersion(state.session, {state.version, state.oracleVersion});
     state.version = probe.database;
     state.oracleVersion = probe.oracleVersion;
-    return true;
 }
 
 }  // namespace qv::app

@@ -19,4 +19,7 @@ db::ConnectionSettings settingsOf(const ApplicationState& state);
 // False, once the user has seen the failure, when every attempt failed.
 bool connectAndReadVersion(ApplicationState& state);
 
+// Reads the version, the release and Oracle's version of the state's connected session again.
+void readDatabaseVersion(ApplicationState& state);
+
 }  // namespace qv::app

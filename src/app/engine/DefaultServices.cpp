@@ -16,11 +16,8 @@ Services defaultServices() {
     s.lockDatabase = lockDatabase;
     s.commandList = [] { return embeddedScriptLines(); };
     s.runScript = [](db::DatabaseSession& session, const QStringList& lines,
-                     const RunOptions& options, const LedgerStatementGuard& ledgerStatements,
-                     UserInterface& ui) {
-        RunEnvironment env = RunEnvironment::system();
-        env.ledgerStatements = ledgerStatements;
-        return qv::runScript(session, lines, options, env, ui);
+                     const RunOptions& options, UserInterface& ui) {
+        return qv::runScript(session, lines, options, RunEnvironment::system(), ui);
     };
     s.now = [] { return QDateTime::currentDateTime(); };
     return s;

@@ -5,6 +5,8 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include "core/Interruption.h"
+
 namespace qv::app {
 
 db::LockHolder thisRun(const QDateTime& since) {
@@ -19,25 +21,14 @@ db::LockHolder thisRun(const QDateTime& since) {
 
 db::RunLockOutcome lockDatabase(ApplicationState& state) {
     state.ui().setBusyCursor(true);  // a lock taken elsewhere is tried for a few seconds
-    db::RunLockOutcome outcome = db::lockDatabaseForRun(
-        state.session, state.session.connection.factory(), thisRun(QDateTime::currentDateTime()),
-        db::LockPatience{}, [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); });
+    db::LockWait wait;
+    wait.pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    wait.interrupted = interruptionRequested;
+    db::RunLockOutcome outcome =
+        db::lockDatabaseForRun(state.session, state.session.connection.factory(),
+                               thisRun(QDateTime::currentDateTime()), wait);
     state.ui().setBusyCursor(false);
     return outcome;
-}
-
-LedgerStatementGuard ledgerStatementGuard(ApplicationState& state, db::RunLock* lock) {
-    if (!lock) return {};
-    return {[lock] { lock->stepAside(); },
-            [&state, lock] {
-                try {
-                    lock->stepBack(state.session);
-                } catch (const db::RunLockLost& e) {
-                    throw Error(texts::runLockLostMessage(state.texts, e.holder().host,
-                                                          e.holder().processId, e.holder().program,
-                                                          e.holder().since));
-                }
-            }};
 }
 
 QString lockHeldText(const ApplicationState& state, const db::LockHolder& holder) {
@@ -45,8 +36,9 @@ QString lockHeldText(const ApplicationState& state, const db::LockHolder& holder
                                      holder.since);
 }
 
-QString lockUnavailableText(const ApplicationState& state, const QString& problem) {
-    return texts::runLockUnavailableMessage(state.texts, problem);
+QString lockUnavailableText(const ApplicationState& state, const db::RunLockOutcome& outcome) {
+    return texts::runLockUnavailableMessage(
+        state.texts, outcome.offered ? outcome.problem : state.texts.runLockNotOffered);
 }
 
 }  // namespace qv::app

@@ -5,7 +5,6 @@
 
 #include "app/engine/ApplicationState.h"
 #include "db/RunLock.h"
-#include "runner/RunEnvironment.h"
 
 namespace qv::app {
 
@@ -14,16 +13,12 @@ namespace qv::app {
 db::LockHolder thisRun(const QDateTime& since);
 
 // Takes the lock on a session of its own beside the state's; a run that finds it taken keeps
-// trying for a few seconds.
+// trying for a few seconds, unless interrupted.
 db::RunLockOutcome lockDatabase(ApplicationState& state);
-
-// Keeps `lock` (none: nothing to keep) around the run's statements that name the ledger; a
-// lock lost to another run ends the run with the new holder named.
-LedgerStatementGuard ledgerStatementGuard(ApplicationState& state, db::RunLock* lock);
 
 // What the user is told: the holder of a lock that stopped the run, or why the run goes on
 // without one.
 QString lockHeldText(const ApplicationState& state, const db::LockHolder& holder);
-QString lockUnavailableText(const ApplicationState& state, const QString& problem);
+QString lockUnavailableText(const ApplicationState& state, const db::RunLockOutcome& outcome);
 
 }  // namespace qv::app

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/engine/DatabaseStartup.h"
 #include "app/engine/RunLockStep.h"
 #include "core/Error.h"
 #include "core/texts/UserTexts.h"
@@ -101,20 +102,22 @@ RunAttempt prepareAndRun(ApplicationState& state, const Services& services) {
     // Held until this function returns, however the run ends; asked before any question, so
     // that nobody answers for a run that cannot start.
     const db::RunLockOutcome lock = services.lockDatabase(state);
+    if (lock.interrupted) return RunAttempt::stopped(PreparationStop::Interrupted);
     if (lock.heldBy) {
         state.ui().showError(lockHeldText(state, *lock.heldBy));
         return RunAttempt::stopped(PreparationStop::LockHeld);
     }
-    if (!lock.problem.isEmpty()) state.ui().showMessage(lockUnavailableText(state, lock.problem));
+    // A run that waited for the lock decides from what the one before it left.
+    readDatabaseVersion(state);
     if (!confirmVersion(state, QStringLiteral("2.12"), texts::versionConfirmation212()))
         return RunAttempt::stopped(PreparationStop::Declined);
     if (!confirmVersion(state, QStringLiteral("3.01U02"), texts::versionConfirmation301U02()))
         return RunAttempt::stopped(PreparationStop::Declined);
     probeIndexSpace(state);
     state.commandList = services.commandList();
+    db::removeReservedRows(state.session);
     return RunAttempt::ran(
-        services.runScript(state.session, state.commandList, runOptionsFrom(state),
-                           ledgerStatementGuard(state, lock.lock.get()), state.ui()));
+        services.runScript(state.session, state.commandList, runOptionsFrom(state), state.ui()));
 }
 
 }  // namespace qv::app

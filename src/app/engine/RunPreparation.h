@@ -1,7 +1,7 @@
 #pragma once
-// What a press of the run button does before the runner takes over: log name, end message,
-// a fresh connection, the two version confirmations, the index-placement probe and the
-// command list.
+// What a press of the run button does before the runner takes over: log name, a fresh
+// connection, the run lock, then from the database as the lock finds it: the version, the two
+// version confirmations, the index-placement probe; the command list.
 
 #include <QDateTime>
 #include <QString>

@@ -19,6 +19,7 @@ enum class PreparationStop {
     NotConnected,  // the connection failed; its dialog has been shown
     Declined,      // a version confirmation was not answered Yes
     LockHeld,      // another run holds the database's run lock; the error has been shown
+    Interrupted,   // a signal ended the wait for the run lock
 };
 
 // How a press of the run button ended: stopped by its preparation, or run by the runner.
@@ -41,15 +42,14 @@ struct Services {
     // Connects and reads the version; false once the user has seen the failure.
     std::function<bool(ApplicationState&)> connect;
     // Takes the database's run lock for the state's connected session; held until the outcome
-    // is destroyed. An outcome without a lock, a holder or a problem runs unlocked in silence
-    // (a database nobody else knows of yet).
+    // is destroyed. Without a lock or a holder the run goes on unlocked, and the window says
+    // nothing of it (the command line warns).
     std::function<db::RunLockOutcome(ApplicationState&)> lockDatabase;
     // The command list of a run.
     std::function<QStringList()> commandList;
     // Runs the command list on the session; an error that ends the run is reported, not thrown.
-    // `ledgerStatements` keeps the run lock around the statements that name the ledger.
     std::function<RunResult(db::DatabaseSession&, const QStringList& lines, const RunOptions&,
-                            const LedgerStatementGuard& ledgerStatements, UserInterface&)>
+                            UserInterface&)>
         runScript;
     // The workstation's clock, for the log name.
     std::function<QDateTime()> now;

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app/engine/InterfaceLanguage.h"
+#include "app/engine/RunLockStep.h"
 #include "app/engine/RunPreparation.h"
 #include "app/engine/Services.h"
 #include "cli/Command.h"
@@ -41,6 +42,9 @@ const char* const kUsageText =
     "and DIR/TesteMarvold.txt, connects, prepares the run and runs the script. No end message\n"
     "is shown; dialogs' texts go to standard error, with the progress when it is a terminal.\n"
     "The log is written as the window writes it, and its path is printed at the end.\n"
+    "One run at a time: a run takes the database's run lock before anything else and keeps it\n"
+    "to its end; where the database offers none (DB2, an Oracle user who may not execute\n"
+    "DBMS_LOCK) the run goes on without it and says so on standard error.\n"
     "\n"
     "  --dir DIR      folder of the settings files (default: the current folder)\n"
     "  --yes          answer Yes to every confirmation (default: No, which stops the run)\n"
@@ -58,10 +62,12 @@ const char* const kUsageText =
     "  2  the run stopped early: version mismatch, expired script, a confirmation answered No\n"
     "  3  no connection, or the run ended with an error (with --resume: also a ledger that\n"
     "     cannot be read)\n"
-    "  4  another run is updating the database: it is named on standard error and nothing ran\n"
+    "  4  another run holds the run lock (tried for about 3 seconds): it is named on standard\n"
+    "     error and nothing ran\n"
     "  64 wrong arguments, a script file refused, or a settings file larger than 1 MiB\n"
     "  130 interrupted (SIGINT, SIGTERM, SIGHUP): the run stopped after the statement "
-    "under way";
+    "under way,\n"
+    "     or at once while it waited for the run lock";
 
 struct Options {
     QString dir;
@@ -95,6 +101,7 @@ bool parseOptions(const QStringList& args, Options& out) {
 int exitCodeFor(const app::RunAttempt& attempt) {
     if (attempt.stoppedBy(app::PreparationStop::Declined)) return kStoppedEarly;
     if (attempt.stoppedBy(app::PreparationStop::LockHeld)) return kLockHeld;
+    if (attempt.stoppedBy(app::PreparationStop::Interrupted)) return kInterrupted;
     if (attempt.stop) return kNoConnectionOrError;
     switch (attempt.run.outcome) {
         case RunOutcome::Completed:
@@ -119,6 +126,17 @@ void warnAboutGuids(const app::ApplicationState& state, const QStringList& lines
                      guidWarningText(warning).toLocal8Bit().constData());
 }
 
+// The run goes on without a lock: one line on standard error.
+void warnWhenUnlocked(app::Services& services) {
+    services.lockDatabase = [take = services.lockDatabase](app::ApplicationState& state) {
+        db::RunLockOutcome outcome = take(state);
+        if (outcome.unavailable())
+            std::fprintf(stderr, "quorvane-cli run: warning: %s\n",
+                         app::lockUnavailableText(state, outcome).toLocal8Bit().constData());
+        return outcome;
+    };
+}
+
 int runUpdate(const Options& options, const QStringList& scriptLines) {
     TerminalUi ui(options.yes ? Answer::Yes : Answer::No);
     app::ApplicationState state(db::qtBackendFactory(), ui);
@@ -133,6 +151,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
         warnAboutGuids(state, lines);
         return lines;
     };
+    warnWhenUnlocked(services);
 
     app::RunAttempt attempt;
     try {

@@ -38,7 +38,8 @@ const char* const kUsageText =
     "connected system as a run would, and writes no log. It prints the database and its\n"
     "system; its version, the version the script expects and the verdict (agrees, differs,\n"
     "or an interrupted update that 'quorvane-cli run --resume' continues); whether a run is\n"
-    "updating the database now, and whose (host, process, program, since when); how many\n"
+    "updating the database now, and whose (host, process, program, since when; or that runs\n"
+    "on it take no run lock: DB2, an Oracle user who may not execute DBMS_LOCK); how many\n"
     "statements would run on this system: with a GUID, applied (in the ledger) or pending,\n"
     "and unguarded (no GUID, or of a kind the ledger never records: they run every time);\n"
     "then the first pending statements with their line and first 80 characters. The last\n"
@@ -141,22 +142,30 @@ void printPending(const ScriptStatus& status, int list) {
 }
 
 // The run that holds the database's run lock, if any.
-QString runUnderWay(const std::optional<db::LockHolder>& holder) {
-    if (!holder) return QStringLiteral("run under way: none");
-    if (holder->host.isEmpty())
+QString runUnderWay(const db::LockLook& look) {
+    if (!look.offered)
+        return QStringLiteral(
+            "run under way: cannot tell: runs on this database go on without a run lock");
+    if (!look.unreadable.isEmpty())
+        return QStringLiteral("run under way: cannot tell: the run lock could not be read: ") +
+               QString(look.unreadable).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!look.holder) return QStringLiteral("run under way: none");
+    const db::LockHolder& holder = *look.holder;
+    if (holder.host.isEmpty())
         return QStringLiteral("run under way: yes, by a run that has not named itself");
-    return QStringLiteral("run under way: %1, process %2 (%3), since %4")
-        .arg(holder->host, QString::number(holder->processId), holder->program,
-             holder->since.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return QStringLiteral("run under way: %1, process %2 (%3), since %4%5")
+        .arg(holder.host, QString::number(holder.processId), holder.program,
+             holder.since.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             holder.user.isEmpty() ? QString() : QStringLiteral(", user ") + holder.user);
 }
 
 void printReport(const app::ApplicationState& state, const ScriptStatus& status,
-                 const std::optional<db::LockHolder>& holder, int list) {
+                 const db::LockLook& lock, int list) {
     const int pending = int(status.pending.size());
     const int guarded = status.applied + pending;
     printLine(QStringLiteral("database: %1 (%2)").arg(state.settings.database, systemName(state)));
     printVersions(status);
-    printLine(runUnderWay(holder));
+    printLine(runUnderWay(lock));
     printLine(QStringLiteral("statements on this system: %1 with a GUID (%2 applied, %3 "
                              "pending), %4 unguarded")
                   .arg(guarded)
@@ -176,12 +185,12 @@ int reportStatus(const Options& options, const QStringList& lines) {
     app::Captions captions;
     app::applyLanguage(state, captions, qv::kBuildLanguage);
     ScriptStatus status;
-    std::optional<db::LockHolder> holder;
+    db::LockLook lock;
     try {
         if (!startUpInFolder(state, options.dir, app::defaultServices(), "status"))
             return kCannotRead;
         status = readScriptStatus(state.session, lines, app::preparationContextFor(state));
-        holder = db::findLockHolder(state.session);
+        lock = db::lookAtLock(state.session);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvane-cli status: %s\n", userMessage(e).toLocal8Bit().constData());
         return isRefusedSettingsFile(e) ? kUsage : kCannotRead;
@@ -190,7 +199,7 @@ int reportStatus(const Options& options, const QStringList& lines) {
         std::fprintf(stderr,
                      "quorvane-cli status: warning: the script's last statement has no "
                      "terminator; a run stops with an error there\n");
-    printReport(state, status, holder, options.list);
+    printReport(state, status, lock, options.list);
     std::fflush(stdout);
     // Killed after its last statement with a GUID, an update still has its final version to set.
     const bool done = status.pending.isEmpty() && status.verdict != VersionVerdict::Interrupted;

@@ -43,11 +43,10 @@ const UserTexts& portugueseTexts() {
             "O Banco de Dados já está sendo atualizado por outra execução.\nEsta execução não foi "
             "iniciada."),
         .runLockUnavailable = QStringLiteral(
-            "Não foi possível reservar o Banco de Dados para esta execução:\n%1\nA execução "
-            "continua sem a reserva: não inicie outra execução neste banco até que esta termine."),
-        .runLockLost = QStringLiteral(
-            "A reserva do Banco de Dados passou para outra execução:\n%1, processo %2 (%3), desde "
-            "%4.\nEsta execução foi encerrada."),
+            "A execução continua sem a reserva do Banco de Dados (%1): não inicie outra execução "
+            "neste banco até que esta termine."),
+        .runLockNotOffered = QStringLiteral(
+            "este sistema não oferece uma reserva que não grave nas tabelas do banco"),
 
         .connectionFailed = QStringLiteral("Erro tentando conectar com o Banco de Dados"),
         .connectionAttempts = QStringLiteral("Tentativas de conexão:"),

@@ -43,12 +43,10 @@ const UserTexts& spanishTexts() {
             "El Banco de Datos ya está siendo actualizado por otra ejecución.\nEsta ejecución no "
             "se inició."),
         .runLockUnavailable = QStringLiteral(
-            "No fue posible reservar el Banco de Datos para esta ejecución:\n%1\nLa ejecución "
-            "continúa sin la reserva: no inicie otra ejecución en este banco hasta que esta "
-            "termine."),
-        .runLockLost = QStringLiteral(
-            "La reserva del Banco de Datos pasó a otra ejecución:\n%1, proceso %2 (%3), desde "
-            "%4.\nEsta ejecución fue cerrada."),
+            "La ejecución continúa sin la reserva del Banco de Datos (%1): no inicie otra "
+            "ejecución en este banco hasta que esta termine."),
+        .runLockNotOffered = QStringLiteral(
+            "este sistema no ofrece una reserva que no escriba en las tablas del banco"),
 
         .connectionFailed = QStringLiteral("Error al intentar conectar con el Banco de Datos"),
         .connectionAttempts = QStringLiteral("Intentos de conexión:"),

@@ -1,5 +1,6 @@
 #include "core/texts/UserTexts.h"
 
+#include "core/Text.h"
 #include "core/texts/Languages.h"
 
 namespace qv::texts {
@@ -106,13 +107,10 @@ QString runLockHeldMessage(const UserTexts& texts, const QString& host, qint64 p
     return holderMessage(texts.runLockHeld, host, processId, program, since);
 }
 
-QString runLockLostMessage(const UserTexts& texts, const QString& host, qint64 processId,
-                           const QString& program, const QDateTime& since) {
-    return holderMessage(texts.runLockLost, host, processId, program, since);
-}
-
 QString runLockUnavailableMessage(const UserTexts& texts, const QString& problem) {
-    return texts.runLockUnavailable.arg(problem);
+    QString line = problem;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return texts.runLockUnavailable.arg(trim(line));
 }
 
 }  // namespace qv::texts

@@ -45,8 +45,8 @@ struct UserTexts {
     // One run at a time per database (runLockHeldMessage, runLockUnavailableMessage).
     QString runLockHeld;  // %1 host, %2 process id, %3 program, %4 since when
     QString runLockHeldUnnamed;
-    QString runLockUnavailable;  // %1: why, as the server said it
-    QString runLockLost;         // as runLockHeld
+    QString runLockUnavailable;  // one line; %1: why, as the server said it
+    QString runLockNotOffered;   // the why of a system that gives no means of a lock
 
     // The database layer: connection set-up and the settings files. "%1", "%2" are filled with
     // QString::arg in the order each comment gives.
@@ -81,9 +81,8 @@ QString missingTerminatorMessage(const UserTexts& texts, int line);
 // `since` in the workstation's local time; a holder without a host is unnamed.
 QString runLockHeldMessage(const UserTexts& texts, const QString& host, qint64 processId,
                            const QString& program, const QDateTime& since);
+// One line: the server's message is joined into it.
 QString runLockUnavailableMessage(const UserTexts& texts, const QString& problem);
-QString runLockLostMessage(const UserTexts& texts, const QString& host, qint64 processId,
-                           const QString& program, const QDateTime& since);
 
 // The limit lines of the run log are Portuguese in every interface language.
 QString limitExceededLine(qint64 limit, qint64 affected);

@@ -70,10 +70,9 @@ struct WindowTest : ::testing::Test {
         };
         auto run = s.runScript;
         s.runScript = [this, run, &w](db::DatabaseSession& session, const QStringList& lines,
-                                      const RunOptions& options, const LedgerStatementGuard& guard,
-                                      UserInterface& ui) {
+                                      const RunOptions& options, UserInterface& ui) {
             buttonsEnabledDuringRun = w->runButton->isEnabled() || w->closeButton->isEnabled();
-            return run(session, lines, options, guard, ui);
+            return run(session, lines, options, ui);
         };
         return s;
     }
@@ -264,9 +263,8 @@ TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
         app::Services s = fx.services();
         auto run = s.runScript;
         s.runScript = [&](db::DatabaseSession& session, const QStringList& lines,
-                          const RunOptions& options, const LedgerStatementGuard& guard,
-                          UserInterface& ui) {
-            if (when != When::DuringRun) return run(session, lines, options, guard, ui);
+                          const RunOptions& options, UserInterface& ui) {
+            if (when != When::DuringRun) return run(session, lines, options, ui);
             w->closeAfterInterruption();
             openDuringRun = w->isVisible();
             // Nobody waits for the end message any more.
@@ -276,7 +274,7 @@ TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
                 if (dialog) dialog->reject();
             });
             ui.showMessage("SQL Finalizado. Veja Arquivo de LOG - " + options.logFileName);
-            return run(session, lines, options, guard, ui);
+            return run(session, lines, options, ui);
         };
         if (when == When::DialogAtStartUp) {
             // The real error box, dismissed by the interruption.
@@ -358,8 +356,9 @@ TEST_F(WindowTest, ARunLockHeldElsewhereIsNamedInTheErrorDialog) {
     ASSERT_FALSE(db::connectDatabase(*other, settings).failure);
     const db::LockHolder holder{
         "estacao-7", 4242, "quorvane-cli", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), {}};
-    db::RunLockOutcome held =
-        db::lockDatabaseForRun(*other, db::qtBackendFactory(), holder, {}, [](int) {});
+    db::LockWait wait;
+    wait.totalMs = 0;
+    db::RunLockOutcome held = db::lockDatabaseForRun(*other, db::qtBackendFactory(), holder, wait);
     ASSERT_NE(held.lock, nullptr) << held.problem.toStdString();
 
     app::Services s = fx.services();
@@ -389,4 +388,25 @@ TEST_F(WindowTest, ARunLockHeldElsewhereIsNamedInTheErrorDialog) {
     EXPECT_EQ(win.messages, QStringList());
     EXPECT_EQ(fx.runs, 1);
     win.close();
+}
+
+// A database without a ledger: the lock needs none, so automatic mode runs the update and the
+// window closes by itself, with no dialog on the way.
+TEST_F(WindowTest, AutomaticModeOnADatabaseWithoutALedgerRunsAndCloses) {
+    test::FirebirdDatabase database;
+    database.exec({"CREATE TABLE GER_DBVERSAO (VERSAO VARCHAR(10), RELEASE_BANCO INTEGER)",
+                   "INSERT INTO GER_DBVERSAO VALUES ('5.17', 0)"});
+    app::Services s = fx.services();
+    s.connect = [&](app::ApplicationState& state) {
+        state.settings.database = database.path();
+        return app::connectAndReadVersion(state);
+    };
+    s.lockDatabase = app::lockDatabase;
+    TestWindow win(db::qtBackendFactory(), s, {"/exe=AUTO"});
+    win.show();
+    ASSERT_TRUE(waitFor([&] { return !win.isVisible(); }, 10000));
+    EXPECT_EQ(fx.runs, 1);
+    EXPECT_EQ(fx.optionsSeenByRunner.databaseVersion, "5.17");
+    EXPECT_EQ(win.messages, QStringList());
+    EXPECT_EQ(win.errors, QStringList());
 }
