@@ -18,6 +18,8 @@
 #include "core/Error.h"
 #include "db/QtBackend.h"
 #include "runner/GuidCheck.h"
+#include "runner/Ledger.h"
+#include "runner/ScriptWarnings.h"
 
 namespace qv::cli {
 
@@ -54,10 +56,11 @@ const char* const kUsageText =
     "\n"
     "Exit codes:\n"
     "  0  the run completed and the log holds only its header\n"
-    "  1  the run completed with failures reported in the log\n"
+    "  1  the run completed with failures reported in the log, statements whose ledger rows\n"
+    "     GER_SQL_EXECUTADO refused among them\n"
     "  2  the run stopped early: version mismatch, expired script, a confirmation answered No\n"
     "  3  no connection, or the run ended with an error (with --resume: also a ledger that\n"
-    "     cannot be read)\n"
+    "     cannot be read, or whose GUID_SQL is narrower than the script's longest GUID)\n"
     "  4  another run is updating the database: it is named on standard error and nothing ran\n"
     "  64 wrong arguments or an unreadable script file\n"
     "  130 interrupted (SIGINT, SIGTERM, SIGHUP): the run stopped after the statement "
@@ -111,12 +114,13 @@ int exitCodeFor(const app::RunAttempt& attempt) {
     return kNoConnectionOrError;
 }
 
-// Told when the run is about to start, for the system it is connected to; the run goes on.
-void warnAboutGuids(const app::ApplicationState& state, const QStringList& lines) {
-    const PreparationContext ctx = app::preparationContextFor(state);
-    for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
-        std::fprintf(stderr, "quorvane-cli run: warning: %s\n",
-                     guidWarningText(warning).toLocal8Bit().constData());
+// Told when the run is about to start, for the system and the ledger it is connected to; the
+// run goes on.
+void warnAboutScript(app::ApplicationState& state, const QStringList& lines) {
+    const QList<PreparedStatement> statements =
+        prepareScript(lines, app::preparationContextFor(state));
+    for (const QString& warning : scriptWarnings(statements, ledgerGuidWidth(state.session)))
+        std::fprintf(stderr, "quorvane-cli run: warning: %s\n", warning.toLocal8Bit().constData());
 }
 
 int runUpdate(const Options& options, const QStringList& scriptLines) {
@@ -130,7 +134,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
     if (!options.script.isEmpty()) services.commandList = [scriptLines] { return scriptLines; };
     services.commandList = [&state, scriptOf = services.commandList] {
         const QStringList lines = scriptOf();
-        warnAboutGuids(state, lines);
+        warnAboutScript(state, lines);
         return lines;
     };
 

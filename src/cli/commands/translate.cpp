@@ -12,6 +12,7 @@
 #include "dialect/TranslateStatement.h"
 #include "runner/GuidCheck.h"
 #include "runner/Preparation.h"
+#include "runner/ScriptWarnings.h"
 #include "runner/StatementPlan.h"
 #include "script/Scripts.h"
 
@@ -148,8 +149,8 @@ int dryRun(const Options& o, const QStringList& lines) {
     ctx.oracleVersion = o.oracleVersion;
     ctx.language = kBuildLanguage;
 
-    for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
-        printError(QStringLiteral("warning: ") + guidWarningText(warning));
+    for (const QString& warning : scriptWarnings(prepareScript(lines, ctx), std::nullopt))
+        printError(QStringLiteral("warning: ") + warning);
     for (int index = 0; index < lines.size(); ++index) {
         const int firstLine = index + 1;
         try {
