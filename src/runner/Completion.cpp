@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/texts/UserTexts.h"
 #include "runner/LimitTransaction.h"
 #include "runner/Reconnect.h"
 #include "runner/RunState.h"
@@ -49,8 +50,17 @@ QString invalidTriggersSql() {
         "'INVALID' and    object_type = 'TRIGGER' ORDER BY object_type, object_name");
 }
 
+void tellUnrecordedStatements(RunState& run) {
+    UnrecordedStatements& unrecorded = run.unrecorded;
+    if (unrecorded.count == 0) return;
+    run.log.writeLine(texts::statementsNotRecordedLine(
+        run.options.texts, unrecorded.count, unrecorded.line, unrecorded.guid, unrecorded.reason));
+    unrecorded = {};
+}
+
 void completeRun(RunState& run) {
     settleLimit(run);
+    tellUnrecordedStatements(run);
     reconnect(run);
     recompileOracleTriggers(run.session);
     run.ui.clearStatement();

@@ -19,6 +19,10 @@ class OpenLogError : public Error {
 
 void completeRun(RunState& run);
 
+// Writes the one line on the applied statements whose ledger rows were refused, if any; however
+// the run ends, and only once.
+void tellUnrecordedStatements(RunState& run);
+
 // Lists the statements that recompile the connected user's invalid triggers.
 QString invalidTriggersSql();
 

@@ -117,22 +117,33 @@ void abandon(db::Connection& connection, const db::Transaction& unit) {
 // The statement and its ledger row as one unit: committed together, so that no end of the run
 // (a crash, a kill, a power cut) can leave the statement applied but unrecorded. A failure of
 // the statement or of the commit (Firebird checks some DDL only then) undoes both; a ledger row
-// that the database refuses is dropped without a word and the statement is still committed. No
-// savepoint is needed for that: every system here undoes a failed statement by itself and
-// keeps the transaction going.
-void executeAndRecordTogether(RunState& run, const StatementPlan& plan) {
+// that the database refuses does not undo the statement, which is still committed, and is told
+// at the run's end. No savepoint is needed for that: every system here undoes a failed statement
+// by itself and keeps the transaction going.
+LedgerWrite executeAndRecordTogether(RunState& run, const StatementPlan& plan) {
     db::Connection& connection = run.session.connection;
     std::optional<db::Transaction> unit;
     if (recordsInItsOwnTransaction(run, plan)) unit = connection.startTransaction();
     try {
         sendToServer(run, plan);
-        recordGuid(run.session.lookUp, plan.guid, plan.statement);
+        const LedgerWrite row = recordGuid(run.session.lookUp, plan.guid, plan.statement);
         // A statement that ended the transaction itself (COMMIT) leaves nothing to commit.
         if (unit && connection.inTransaction()) connection.commit(*unit);
+        return row;
     } catch (...) {
         if (unit) abandon(connection, *unit);
         throw;
     }
+}
+
+// Counted once the statement is committed: a failed unit leaves nothing to tell.
+void noteRefusedRow(RunState& run, const StatementPlan& plan, const LedgerWrite& row) {
+    if (row.outcome != LedgerWrite::Outcome::Refused) return;
+    UnrecordedStatements& unrecorded = run.unrecorded;
+    if (unrecorded.count++ > 0) return;
+    unrecorded.line = run.statementStart + 1;
+    unrecorded.guid = plan.guid;
+    unrecorded.reason = row.reason;
 }
 
 // Executes the statement, records it when it has a GUID, and reports its failure.
@@ -141,7 +152,9 @@ void executeAndRecord(RunState& run, const StatementPlan& plan) {
     try {
         if (plan.recorded) {
             if (plan.kind == StatementKind::Plain) run.ui.showStatement(plan.sent);
-            run.session.connection.runTogether([&] { executeAndRecordTogether(run, plan); });
+            LedgerWrite row;
+            run.session.connection.runTogether([&] { row = executeAndRecordTogether(run, plan); });
+            noteRefusedRow(run, plan, row);
         } else {
             runByKind(run, plan);
         }

@@ -34,14 +34,34 @@ QList<PreparedStatement> prepareScript(const QStringList& lines, const Preparati
     return statements;
 }
 
-QList<GuidWarning> unrecordableGuids(const QList<PreparedStatement>& statements) {
+std::optional<GuidWarning> guidsBeyondLedger(const QList<PreparedStatement>& statements,
+                                             std::optional<int> ledgerWidth) {
+    if (!ledgerWidth) return std::nullopt;
+    std::optional<GuidWarning> beyond;
+    for (const PreparedStatement& st : statements) {
+        if (!st.taken() || st.guid.size() <= *ledgerWidth) continue;
+        if (!beyond) {
+            beyond = GuidWarning{
+                GuidWarning::Kind::BeyondLedger, st.guid, {st.textLine + 1}, *ledgerWidth, 0};
+        } else if (st.guid.size() > beyond->guid.size()) {
+            beyond->guid = st.guid;
+            beyond->lines = {st.textLine + 1};
+        }
+        ++beyond->count;
+    }
+    return beyond;
+}
+
+QList<GuidWarning> unrecordableGuids(const QList<PreparedStatement>& statements,
+                                     std::optional<int> ledgerWidth) {
     QList<GuidWarning> warnings;
+    if (const auto beyond = guidsBeyondLedger(statements, ledgerWidth)) warnings.append(*beyond);
     QHash<QString, qsizetype> repeated;  // GUID -> its entry in `warnings` once seen twice
     QHash<QString, int> firstLine;
     for (const PreparedStatement& st : statements) {
         if (!st.taken() || st.guid.isEmpty()) continue;
         const int line = st.textLine + 1;
-        if (st.guid.size() > kLedgerGuidLength)
+        if (!ledgerWidth && st.guid.size() > kLedgerGuidLength)
             warnings.append({GuidWarning::Kind::TooLong, st.guid, {line}});
         if (const auto seen = repeated.constFind(st.guid); seen != repeated.cend()) {
             warnings[*seen].lines.append(line);
@@ -62,6 +82,16 @@ QList<GuidWarning> unrecordableGuids(const QList<PreparedStatement>& statements)
 QString guidWarningText(const GuidWarning& warning) {
     const QString where = lineList(warning.lines);
     const QString guid = shownGuid(warning.guid);
+    if (warning.kind == GuidWarning::Kind::BeyondLedger)
+        return QStringLiteral(
+                   "%1: GUID %2 has %3 characters, more than the %4 that GUID_SQL of the "
+                   "database's GER_SQL_EXECUTADO holds (%5 statements' GUIDs do not fit): they run "
+                   "but are never recorded, so a later run reports their failures and 'run "
+                   "--resume' refuses this database")
+            .arg(where, guid)
+            .arg(warning.guid.size())
+            .arg(warning.width)
+            .arg(warning.count);
     if (warning.kind == GuidWarning::Kind::TooLong)
         return QStringLiteral(
                    "%1: GUID %2 has %3 characters, more than the %4 the ledger holds: the "

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QStringList>
 #include <array>
 
 #include "core/Text.h"
@@ -58,7 +59,42 @@ QString findRecordedGuid(db::DataSet& lookUp, const QString& guid) {
     }
 }
 
-bool recordGuid(db::DataSet& lookUp, const QString& guid, const QString& statement) {
+namespace {
+
+// The name that follows `from` in a message (`'dbo.X'`, `"QTV.X"`, a line of its own), without
+// its quotes and schema, upper-cased.
+QString nameAfter(const QString& message, qsizetype from) {
+    const auto partOfName = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.';
+    };
+    qsizetype start = from;
+    while (start < message.size() && !partOfName(message.at(start))) ++start;
+    qsizetype end = start;
+    while (end < message.size() && partOfName(message.at(end))) ++end;
+    const QString name = message.mid(start, end - start);
+    return upperAscii(name.mid(name.lastIndexOf(u'.') + 1));
+}
+
+}  // namespace
+
+bool saysLedgerIsMissing(const QString& message) {
+    // How each system says that a table does not exist, naming it right after.
+    static const QStringList kUnknownTable = {
+        QStringLiteral("Table unknown"),        // Firebird, SQLCODE -204
+        QStringLiteral("SQL0204N"),             // DB2
+        QStringLiteral("Invalid object name"),  // SQL Server
+    };
+    for (const QString& sign : kUnknownTable) {
+        const qsizetype at = indexOfAnyCase(message, sign);
+        if (at >= 0) return nameAfter(message, at + sign.size()) == u"GER_SQL_EXECUTADO";
+    }
+    // Oracle names no table; a trigger of the ledger that fails on a table of its own has a
+    // ledger that refuses.
+    return contains(message, QStringLiteral("ORA-00942")) &&
+           !contains(message, QStringLiteral("ORA-04088"));
+}
+
+LedgerWrite recordGuid(db::DataSet& lookUp, const QString& guid, const QString& statement) {
     try {
         const QString enciphered = encipherStatement(statement);
         lookUp.close();
@@ -69,9 +105,57 @@ bool recordGuid(db::DataSet& lookUp, const QString& guid, const QString& stateme
         lookUp.setParam(QStringLiteral("SQL"), enciphered);
         lookUp.setParam(QStringLiteral("DTA"), QDateTime::currentDateTime());
         lookUp.execSQL();
-        return true;
+        return {};
+    } catch (const std::exception& e) {
+        const QString reason = userMessage(e);
+        if (saysLedgerIsMissing(reason)) return {LedgerWrite::Outcome::NoLedger, {}};
+        return {LedgerWrite::Outcome::Refused, reason};
+    }
+}
+
+namespace {
+
+QString guidWidthSql(DatabaseKind kind) {
+    switch (kind) {
+        case DatabaseKind::Firebird:
+            return QStringLiteral(
+                "select F.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS R join RDB$FIELDS F on "
+                "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE where R.RDB$RELATION_NAME = "
+                "'GER_SQL_EXECUTADO' and R.RDB$FIELD_NAME = 'GUID_SQL'");
+        case DatabaseKind::Oracle:
+            return QStringLiteral(
+                "select CHAR_LENGTH from USER_TAB_COLUMNS where TABLE_NAME = "
+                "'GER_SQL_EXECUTADO' and COLUMN_NAME = 'GUID_SQL'");
+        case DatabaseKind::Db2:
+            return QStringLiteral(
+                "select LENGTH from SYSCAT.COLUMNS where TABSCHEMA = CURRENT SCHEMA and TABNAME "
+                "= 'GER_SQL_EXECUTADO' and COLNAME = 'GUID_SQL' and TYPENAME in ('CHARACTER', "
+                "'VARCHAR', 'GRAPHIC', 'VARGRAPHIC')");
+        case DatabaseKind::SqlServer:
+            break;
+    }
+    return QStringLiteral(
+        "select CHARACTER_MAXIMUM_LENGTH from INFORMATION_SCHEMA.COLUMNS where TABLE_NAME = "
+        "'GER_SQL_EXECUTADO' and COLUMN_NAME = 'GUID_SQL'");
+}
+
+}  // namespace
+
+std::optional<int> ledgerGuidWidth(db::DatabaseSession& session) {
+    db::DataSet& lookUp = session.lookUp;
+    try {
+        lookUp.close();
+        lookUp.setCommandText(guidWidthSql(session.kind));
+        lookUp.open();
+        std::optional<int> width;
+        // No row: no such table or column; no length (or SQL Server's -1 for max): not text.
+        if (!lookUp.isEmpty() && !lookUp.fieldByNumber(0).isNull())
+            width = lookUp.fieldByNumber(0).asInteger();
+        lookUp.close();
+        if (width && *width <= 0) return std::nullopt;
+        return width;
     } catch (const std::exception&) {
-        return false;
+        return std::nullopt;
     }
 }
 

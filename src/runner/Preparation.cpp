@@ -125,6 +125,18 @@ QString removeTolerance(const QString& text, bool& tolerated) {
     return trim(replaceFirst(text, QStringLiteral("TRY"), QString()));
 }
 
+// The word around the text's first "TRY" when a letter, digit or underscore touches it.
+QString wordAroundTolerance(const QString& text) {
+    const auto inWord = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    const qsizetype at = indexOfExact(text, u"TRY");
+    if (at < 0) return {};
+    qsizetype start = at, end = at + 3;
+    while (start > 0 && inWord(text.at(start - 1))) --start;
+    while (end < text.size() && inWord(text.at(end))) ++end;
+    if (end - start == 3) return {};
+    return text.mid(start, end - start);
+}
+
 QString removeGuid(const QString& text, QString& guid) {
     guid.clear();
     if (!contains(text, QStringLiteral("{GUID_"))) return text;
@@ -194,7 +206,9 @@ PreparedStatement prepareStatement(const QStringList& lines, int index,
     text = removeDialectTags(text, st.tags);
 
     bool tolerated = false;
-    text = removeTolerance(text, tolerated);
+    const QString tolerance = removeTolerance(text, tolerated);
+    if (tolerated) st.toleranceWord = wordAroundTolerance(text);
+    text = tolerance;
     st.failureReported = !tolerated || ctx.reportToleratedFailures;
 
     text = removeGuid(text, st.guid);

@@ -59,6 +59,9 @@ struct PreparedStatement {
     QString text;                    // ready for translation
     QString guid;                    // empty when the statement had no marker
     bool failureReported = true;     // false when its failure is tolerated
+    // The word whose "TRY" the tolerance rule took, when it was part of a longer one ("COUNTRY"):
+    // the statement runs without those letters and its failure is hidden. Empty otherwise.
+    QString toleranceWord;
     DialectTags tags;
     bool selected = false;  // runs on the connected system
     bool comment = false;   // empty or begins with "//"
@@ -79,6 +82,7 @@ QString applyProcedureSeparators(const QString& text);
 QString applyCaseRule(const QString& text);
 QString removeDialectTags(const QString& text, DialectTags& tags);
 QString removeTolerance(const QString& text, bool& tolerated);
+QString wordAroundTolerance(const QString& text);
 QString removeGuid(const QString& text, QString& guid);
 bool runsOn(const DialectTags& tags, DatabaseKind kind, double oracleVersion);
 bool isComment(const QString& text);

@@ -19,6 +19,15 @@ namespace qv {
 // settle, and the log is still to say so (Untold) or has said it (Told).
 enum class LimitRollback { None, Untold, Told };
 
+// Applied statements whose ledger row the database refused: how many, and the first one's line
+// (1-based), GUID and the system's reason. Told in one log line when the run ends.
+struct UnrecordedStatements {
+    int count = 0;
+    int line = 0;
+    QString guid;
+    QString reason;
+};
+
 struct RunState {
     RunState(db::DatabaseSession& session, const QStringList& lines, const RunOptions& options,
              const RunEnvironment& env, UserInterface& ui)
@@ -52,6 +61,7 @@ struct RunState {
     RecordedGuids recorded;
     QString interruptedVersion;
     int skipped = 0;
+    UnrecordedStatements unrecorded;
 };
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include "runner/Directives.h"
 #include "runner/Execution.h"
 #include "runner/GuidCheck.h"
+#include "runner/Ledger.h"
 #include "runner/LimitTransaction.h"
 #include "runner/Preparation.h"
 #include "runner/RunErrors.h"
@@ -57,8 +58,12 @@ void prepareResume(RunState& run) {
     } catch (const std::exception& e) {
         throw Error(run.options.texts.ledgerUnreadable + userMessage(e));
     }
-    const ScriptVersions versions =
-        scriptVersions(prepareScript(run.lines, preparationContext(run)));
+    const QList<PreparedStatement> statements = prepareScript(run.lines, preparationContext(run));
+    // A ledger that cannot hold the script's GUIDs cannot tell what the interrupted run applied.
+    if (const auto narrow = guidsBeyondLedger(statements, ledgerGuidWidth(run.session)))
+        throw Error(texts::ledgerTooNarrowMessage(run.options.texts, narrow->width,
+                                                  int(narrow->guid.size()), narrow->lines.first()));
+    const ScriptVersions versions = scriptVersions(statements);
     run.interruptedVersion = interruptedUpdateVersion(versions.update.value_or(QString()));
 }
 
@@ -125,6 +130,7 @@ bool processStatement(RunState& run) {
 void stopEarly(RunState& run) {
     // What ran before the stop stays executed, where a later close would roll it back.
     settleLimit(run);
+    tellUnrecordedStatements(run);
     run.log.close();
     run.ui.setBusyCursor(false);
 }
@@ -133,6 +139,7 @@ void stopInterrupted(RunState& run) {
     if (limitTransactionOpen(run)) rollBackLimit(run);
     tellLimitRollback(run);
     run.log.writeLine(run.options.texts.runInterrupted);
+    tellUnrecordedStatements(run);
     run.log.close();
     run.ui.setBusyCursor(false);
 }
@@ -144,6 +151,7 @@ void tidyAfterError(RunState& run, const QString& message) {
         try {
             run.log.writeLine(run.options.texts.errorLabel + QStringLiteral("  ") + message);
             tellLimitRollback(run);
+            tellUnrecordedStatements(run);
         } catch (const std::exception&) {
         }
         try {

@@ -2,10 +2,12 @@
 
 #include <optional>
 
+#include "core/Text.h"
 #include "db/VersionProbe.h"
 #include "db/sql/Backend.h"
 #include "dialect/TranslateStatement.h"
 #include "runner/GuidCheck.h"
+#include "runner/Ledger.h"
 #include "runner/RecordedGuids.h"
 #include "runner/StatementPlan.h"
 
@@ -69,7 +71,10 @@ void weighStatements(db::DatabaseSession& session, const QList<PreparedStatement
         }
         switch (weigh(session, st)) {
             case Weight::Pending:
-                status.pending.append({st.textLine + 1, st.text});
+                if (status.verdict == VersionVerdict::Updated)
+                    ++status.notRecorded;
+                else
+                    status.pending.append({st.textLine + 1, st.text});
                 break;
             case Weight::Unguarded:
                 ++status.unguarded;
@@ -85,7 +90,10 @@ void weighStatements(db::DatabaseSession& session, const QList<PreparedStatement
 VersionVerdict versionVerdict(const QString& database, const ScriptVersions& script) {
     if (!script.expected || versionsAgree(database, *script.expected))
         return VersionVerdict::Agrees;
-    const QString interrupted = interruptedUpdateVersion(script.update.value_or(QString()));
+    const QString update = script.update.value_or(QString());
+    if (!update.isEmpty() && database == replaceAll(update, QStringLiteral("T"), QString()))
+        return VersionVerdict::Updated;
+    const QString interrupted = interruptedUpdateVersion(update);
     if (!interrupted.isEmpty() && database == interrupted) return VersionVerdict::Interrupted;
     return VersionVerdict::Differs;
 }
@@ -101,6 +109,7 @@ ScriptStatus readScriptStatus(db::DatabaseSession& session, const QStringList& l
     ReadOnlyTransaction transaction(session.connection);
     status.databaseVersion = readVersion(session);
     status.verdict = versionVerdict(status.databaseVersion, status.script);
+    status.ledgerWidth = ledgerGuidWidth(session);
     weighStatements(session, statements, RecordedGuids::read(session.lookUp), status);
     return status;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "db/DatabaseSession.h"
 #include "runner/Directives.h"
@@ -17,6 +18,7 @@ enum class VersionVerdict {
     Agrees,       // a run passes the script's version check
     Differs,      // a run stops at it
     Interrupted,  // an update of this script stopped half-way: a resumed run continues it
+    Updated,      // the database stands at the version the script brings: the update is done
 };
 
 // Without a version condition in the script every version agrees.
@@ -34,7 +36,11 @@ struct ScriptStatus {
     int applied = 0;                  // recorded in the ledger: a resumed run skips them
     int unguarded = 0;                // run every time: no GUID, or a kind the ledger never records
     QList<PendingStatement> pending;  // would run and be recorded, in the script's order
-    bool complete = true;             // false when the script's last statement has no terminator
+    // Of an update that is done: ran but are not in the ledger (a tolerated failure, a row the
+    // ledger refused). Nothing is pending then.
+    int notRecorded = 0;
+    std::optional<int> ledgerWidth;  // the characters GUID_SQL holds, when the catalogue tells
+    bool complete = true;            // false when the script's last statement has no terminator
 };
 
 // Reads the version and the ledger in a read-only transaction, which it rolls back, and weighs

@@ -69,7 +69,8 @@ struct RowFolder {
     }
 };
 
-enum class Log { None, Header, Error };
+// Unrecorded: the header and the line on statements the ledger could not record.
+enum class Log { None, Header, Error, Unrecorded };
 enum class Db { Unchanged, Updated };
 
 struct Row {
@@ -243,13 +244,13 @@ const Row kRows[] = {
      },
      0, "warning: lines 1, 3: GUID 8DC6FF9D-F25B-4B49-A1A5-CD7C6ECD6A21 is on more than one",
      Log::Header, Db::Updated},
-    {"a GUID too long for the ledger: told, and the run goes on",
+    {"a GUID too long for the ledger: told, the run goes on and says what it could not record",
      [](RowFolder& s) {
          s.database517();
          s.script(kNewTable + "{GUID_" + kNewTableGuid + "7}CREATE TABLE T_OUTRA (A INTEGER);\n");
      },
-     0, "warning: line 2: GUID 8DC6FF9D-F25B-4B49-A1A5-CD7C6ECD6A217 has 37 characters",
-     Log::Header, Db::Updated},
+     1, "warning: line 2: GUID 8DC6FF9D-F25B-4B49-A1A5-CD7C6ECD6A217 has 37 characters",
+     Log::Unrecorded, Db::Updated},
     {"MAXIMOREGISTROS= that is not a number",
      [](RowFolder& s) {
          s.database517();
@@ -327,6 +328,12 @@ void checkLog(const Row& row, const RowFolder& s, const QStringList& before,
     EXPECT_TRUE(lines.first().startsWith("Base: "));
     if (row.log == Log::Header) {
         EXPECT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    }
+    if (row.log == Log::Unrecorded) {
+        EXPECT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+        EXPECT_TRUE(
+            lines.last().startsWith("1 comando(s) executado(s) não puderam ser registrados"))
+            << lines.last().toStdString();
     }
     if (row.log == Log::Error) {
         EXPECT_TRUE(lines.last().startsWith("Erro:  ")) << lines.last().toStdString();

@@ -214,6 +214,25 @@ TEST_F(DryRun, WarnsOnStandardErrorOfGuidsTheLedgerCannotRecord) {
     EXPECT_EQ(run({"--dbms", "interbase"}, tagged).err, "");
 }
 
+// The rule takes "TRY" out of COUNTRY all the same; standard error names the line and the word,
+// for the statements of the system asked about.
+TEST_F(DryRun, WarnsOfATryTakenFromInsideAWord) {
+    const QByteArray script =
+        "{GUID_X}TRY DROP INDEX I;\n"
+        "\n"
+        "UPDATE CLIENTE SET COUNTRY = 'BR';\n"
+        "{ORACLE}UPDATE CLIENTE SET COUNTRY = 'PT';\n";
+    const Result r = run({"--dbms", "interbase"}, script);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out,
+              "-- GUID: X\n-- tolerated\nDROP INDEX I;\n-- tolerated\nUPDATE CLIENTE SET "
+              "COUN = 'BR';\n");
+    EXPECT_EQ(r.err,
+              "quorvane-cli translate: warning: line 3: the TRY that marks the statement's failure "
+              "as tolerated is taken from the word COUNTRY, which the statement then holds without "
+              "those three letters\n");
+}
+
 TEST_F(DryRun, EmbeddedScriptIsTheDefaultAndTranslatesOnEveryKind) {
     const QByteArray embedded = qv::embeddedScriptLines().join('\n').toUtf8();
     for (const char* kind : {"interbase", "oracle", "db2", "sqlserver"}) {

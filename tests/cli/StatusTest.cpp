@@ -169,7 +169,7 @@ TEST_F(Status, FollowsTheUpdateFromBeforeThroughAnInterruptionToAfter) {
     const Result after = status();
     EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
     EXPECT_TRUE(after.out.contains("\nversion: 5.18\n"));
-    EXPECT_TRUE(after.out.contains("\nverdict: differs"));
+    EXPECT_TRUE(after.out.contains("\nverdict: updated: the database stands at the version"));
     const Counts done = countsOf(after);
     EXPECT_EQ(done.applied, all.pending);
     EXPECT_EQ(done.pending, 0);
@@ -182,6 +182,94 @@ TEST_F(Status, FollowsTheUpdateFromBeforeThroughAnInterruptionToAfter) {
     EXPECT_EQ(last.exitCode, 1);
     EXPECT_TRUE(last.out.contains("\nverdict: an interrupted update"));
     EXPECT_EQ(countsOf(last).pending, 0);
+}
+
+// A small update of the demo from 5.17 to 5.18 with GUIDs of 36 characters. Its first statement
+// fails and is tolerated; the third loses the "TRY" of COUNTRY and fails, tolerated too.
+QByteArray smallUpdate() {
+    return "//VERSAO_ATUALIZACAO=5.18;\n"
+           "VERSAOBANCO=5.17;\n"
+           "{GUID_0A1B2C3D-0000-4000-8000-000000000001}TRY DROP TABLE ABC_NADA;\n"
+           "{GUID_0A1B2C3D-0000-4000-8000-000000000002}CREATE TABLE ABC_T (A INTEGER);\n"
+           "{GUID_0A1B2C3D-0000-4000-8000-000000000003}UPDATE X SET COUNTRY = 1;\n"
+           "{GUID_0A1B2C3D-0000-4000-8000-000000000004}INSERT INTO ABC_T VALUES (1);\n"
+           "UPDATE GER_DBVERSAO SET VERSAO = '5.18';\n";
+}
+
+const char* const kTryInWord =
+    "warning: line 5: the TRY that marks the statement's failure as tolerated is taken from the "
+    "word COUNTRY";
+
+int scriptRows(const QString& database) {
+    return qv::test::queryFirebird(database,
+                                   "select count(*) from GER_SQL_EXECUTADO where GUID_SQL "
+                                   "starting with '0A1B2C3D'")
+        .first()
+        .first()
+        .toInt();
+}
+
+// Done is done: what ran without its row (two tolerated failures) counts apart, not as pending.
+TEST_F(Status, AFinishedUpdateWithFailedTriesIsDone) {
+    writeFile(work.filePath("small.sql"), smallUpdate());
+    const QStringList script{"--script", work.filePath("small.sql")};
+    const Result ran = cli(QStringList{"run", "--dir", demo} + script, cwd);
+    ASSERT_EQ(ran.exitCode, 0) << ran.err.toStdString();
+    EXPECT_TRUE(ran.err.contains("quorvane-cli run: " + QString(kTryInWord)))
+        << ran.err.toStdString();
+
+    const Result after = status(script);
+    EXPECT_EQ(after.exitCode, 0) << after.out.toStdString();
+    EXPECT_TRUE(
+        after.out.contains("\nverdict: updated: the database stands at the version the "
+                           "script brings"))
+        << after.out.toStdString();
+    EXPECT_TRUE(after.out.contains("(2 applied, 0 pending, 2 not recorded)"));
+    EXPECT_TRUE(after.out.endsWith("\nnot recorded 2\napplied 2, pending 0, unguarded 1\n"))
+        << after.out.toStdString();
+    EXPECT_TRUE(after.err.contains("quorvane-cli status: " + QString(kTryInWord)));
+}
+
+// GUID_SQL too narrow for the script's GUIDs: warned before the first statement, the run applies
+// everything, records nothing and says so in one log line; a resumed run refuses the database.
+TEST_F(Status, ALedgerTooNarrowIsWarnedToldAndRefusedForAResume) {
+    qv::test::execFirebird(database, {"DROP TABLE GER_SQL_EXECUTADO",
+                                      "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(32) NOT "
+                                      "NULL, SQL_EXECUTADO BLOB SUB_TYPE TEXT, DTA_EXECUCAO "
+                                      "TIMESTAMP NOT NULL)"});
+    writeFile(work.filePath("small.sql"), smallUpdate());
+    const QStringList script{"--script", work.filePath("small.sql")};
+    const QString narrow =
+        "warning: line 3: GUID 0A1B2C3D-0000-4000-8000-000000000001 has 36 characters, more than "
+        "the 32 that GUID_SQL of the database's GER_SQL_EXECUTADO holds (4 statements' GUIDs do "
+        "not fit)";
+
+    const Result before = status(script);
+    EXPECT_EQ(before.exitCode, 1);
+    EXPECT_TRUE(before.err.contains("quorvane-cli status: " + narrow)) << before.err.toStdString();
+
+    const Result ran = cli(QStringList{"run", "--dir", demo} + script, cwd);
+    EXPECT_EQ(ran.exitCode, 1) << ran.err.toStdString();
+    EXPECT_TRUE(ran.err.contains("quorvane-cli run: " + narrow)) << ran.err.toStdString();
+    const QStringList log = qv::test::fileLines(ran.out.trimmed().split('\n').last());
+    ASSERT_EQ(log.size(), 2) << log.join('|').toStdString();
+    EXPECT_TRUE(log.last().startsWith(
+        "2 comando(s) executado(s) não puderam ser registrados em GER_SQL_EXECUTADO; o primeiro, "
+        "na linha 4 (GUID: 0A1B2C3D-0000-4000-8000-000000000002): "))
+        << log.last().toStdString();
+    EXPECT_TRUE(log.last().contains("string right truncation")) << log.last().toStdString();
+    EXPECT_EQ(scriptRows(database), 0);
+    EXPECT_EQ(qv::test::queryFirebird(database, "select count(*) from ABC_T").first().first(), 1);
+
+    qv::test::execFirebird(database, {"update GER_DBVERSAO set VERSAO = '5.18X'"});
+    const Result resumed = cli(QStringList{"run", "--dir", demo, "--resume"} + script, cwd);
+    EXPECT_EQ(resumed.exitCode, 3);
+    EXPECT_TRUE(
+        resumed.err.contains("A coluna GUID_SQL de GER_SQL_EXECUTADO comporta 32 "
+                             "caracteres, menos que os 36 do GUID mais longo do script "
+                             "(linha 3)"))
+        << resumed.err.toStdString();
+    EXPECT_EQ(qv::test::queryFirebird(database, "select count(*) from ABC_T").first().first(), 1);
 }
 
 TEST_F(Status, CannotTellWithoutADatabaseOrItsTablesAndRefusesWrongArguments) {

@@ -68,6 +68,13 @@ TEST(UserTexts, PortugueseWordsStayAsTheyAre) {
          "Foi realizado o rollback dos comandos executados desde MAXIMOREGISTROS=500."},
         {t.runInterrupted, "Execução interrompida pelo usuário."},
         {missingTerminatorMessage(t, 2), "O comando que começa na linha 2 não tem o ';' final."},
+        {statementsNotRecordedLine(t, 3, 7, "G-1", "CHECK %1 failed"),
+         "3 comando(s) executado(s) não puderam ser registrados em GER_SQL_EXECUTADO; o "
+         "primeiro, na linha 7 (GUID: G-1): CHECK %1 failed"},
+        {ledgerTooNarrowMessage(t, 32, 36, 5),
+         "A coluna GUID_SQL de GER_SQL_EXECUTADO comporta 32 caracteres, menos que os 36 do GUID "
+         "mais longo do script (linha 5): não é possível distinguir os comandos já executados dos "
+         "pendentes, e a atualização não pode ser continuada."},
         {t.connectionFailed, "Erro tentando conectar com o Banco de Dados"},
         {t.connectionAttempts, "Tentativas de conexão:"},
         {t.settingsFileIsFolder.arg("c.dat"), "\"c.dat\" é uma pasta, não um arquivo."},

@@ -156,9 +156,13 @@ TEST(RecordingUnit, OrderOfCallsOnEverySystem) {
             EXPECT_EQ(unitCalls(r, sent),
                       system.ownTransaction ? c.inOwnTransaction : c.engineCommits);
             const bool logged = c.logged && (system.ownTransaction || name != "commit refused");
-            EXPECT_EQ(r.failures(),
-                      logged ? QStringList{" GUID: G1 - Comando: " + sent + "  Erro:  " + refusal}
-                             : QStringList{});
+            QStringList failures;
+            if (logged) failures << " GUID: G1 - Comando: " + sent + "  Erro:  " + refusal;
+            // The statement stays applied; the refused row is told at the run's end.
+            if (name == "ledger row refused")
+                failures << texts::statementsNotRecordedLine(portugueseTexts(), 1, 1, "G1",
+                                                             "no permission");
+            EXPECT_EQ(r.failures(), failures);
             EXPECT_FALSE(r.session.connection.inTransaction());
         }
     }

@@ -244,12 +244,17 @@ TEST_F(FirebirdRunner, StatementAndItsLedgerRowCommitTogether) {
                "{GUID_D3}insert into ABC_DUP VALUES (3);"});
     EXPECT_EQ(rep.outcome, RunOutcome::CompletedWithFailures) << rep.error.toStdString();
     const QStringList log = r.failures();
-    ASSERT_EQ(log.size(), 1) << log.join("\n").toStdString();
+    ASSERT_EQ(log.size(), 2) << log.join("\n").toStdString();
     EXPECT_TRUE(
         log.first().startsWith(" GUID: D1 - Comando: ALTER TABLE ABC_DUP ADD CONSTRAINT "
                                "ABC_DUP_PK PRIMARY KEY (N);  Erro:  "))
         << log.first().toStdString();
     EXPECT_TRUE(log.first().contains("PRIMARY or UNIQUE KEY")) << log.first().toStdString();
+    // The statement whose row the ledger refused stays applied, and the log says so.
+    EXPECT_TRUE(log.last().startsWith(
+        texts::statementsNotRecordedLine(portugueseTexts(), 1, 2, tooLong, QString())))
+        << log.last().toStdString();
+    EXPECT_TRUE(log.last().contains("string right truncation")) << log.last().toStdString();
     EXPECT_TRUE(
         db.rows("SELECT 1 FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'ABC_DUP_PK'")
             .isEmpty());
@@ -331,6 +336,81 @@ TEST_F(FirebirdRunner, SystemEnvironmentJudgesExpiryByTheWorkstationDateOnFirebi
     // Firebird knows no NUMBER: the table exists because the statement was translated.
     EXPECT_EQ(db.rows("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ABC_X'"),
               (QList<QVariantList>{{1}}));
+}
+
+// A ledger that exists and refuses rows: every statement stays applied, none is recorded, and one
+// log line tells it. A database without a ledger stays silent.
+TEST(FirebirdLedger, RefusedRowsAreToldAndAMissingLedgerIsSilent) {
+    const QString ledger = QStringLiteral(
+        "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(%1), SQL_EXECUTADO VARCHAR(8000) "
+        "CHARACTER SET ASCII, DTA_EXECUCAO TIMESTAMP)");
+    struct Case {
+        const char* name;
+        QStringList setUp;
+        const char* reason;  // nullptr: nothing told
+    };
+    const Case cases[] = {
+        {"GUID_SQL narrower than the GUIDs", {ledger.arg(32)}, "string right truncation"},
+        {"a check constraint",
+         {ledger.arg(36),
+          "ALTER TABLE GER_SQL_EXECUTADO ADD CONSTRAINT GER_CK CHECK (GUID_SQL "
+          "STARTING WITH 'X')"},
+         "CHECK constraint GER_CK"},
+        {"a trigger",
+         {ledger.arg(36), "CREATE EXCEPTION GER_FECHADO 'ledger fechado'",
+          "CREATE TRIGGER GER_BI FOR GER_SQL_EXECUTADO BEFORE INSERT AS BEGIN EXCEPTION "
+          "GER_FECHADO; END"},
+         "ledger fechado"},
+        {"no ledger", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirebirdDatabase db;
+        if (!c.setUp.isEmpty()) db.exec(c.setUp);
+        FirebirdRun r(db.path());
+        const RunResult rep = r.run({marker(1) + "CREATE TABLE ABC_T (A INTEGER);",
+                                     marker(2) + "INSERT INTO ABC_T VALUES (1);",
+                                     marker(3) + "INSERT INTO ABC_T VALUES (2);"});
+        EXPECT_EQ(db.rows("SELECT COUNT(*) FROM ABC_T"), (QList<QVariantList>{{2}}));
+        if (!c.reason) {
+            EXPECT_EQ(rep.outcome, RunOutcome::Completed);
+            EXPECT_EQ(r.failures(), QStringList{});
+            continue;
+        }
+        EXPECT_EQ(rep.outcome, RunOutcome::CompletedWithFailures);
+        EXPECT_TRUE(ledgerGuids(db).isEmpty());
+        const QStringList log = r.failures();
+        ASSERT_EQ(log.size(), 1) << log.join("\n").toStdString();
+        EXPECT_TRUE(log.first().startsWith(
+            texts::statementsNotRecordedLine(portugueseTexts(), 3, 1, guid(1), QString())))
+            << log.first().toStdString();
+        EXPECT_TRUE(log.first().contains(c.reason)) << log.first().toStdString();
+    }
+}
+
+// Dropped by the script half-way: from then on the database has no ledger, which is no fault.
+TEST_F(FirebirdRunner, ALedgerTheScriptDropsStaysSilent) {
+    FirebirdRun r(db.path());
+    const RunResult rep = r.run({marker(1) + "CREATE TABLE ABC_T (A INTEGER);",
+                                 marker(2) + "DROP TABLE GER_SQL_EXECUTADO;",
+                                 marker(3) + "INSERT INTO ABC_T VALUES (1);"});
+    EXPECT_EQ(rep.outcome, RunOutcome::Completed) << r.failures().join("\n").toStdString();
+    EXPECT_EQ(db.rows("SELECT COUNT(*) FROM ABC_T"), (QList<QVariantList>{{1}}));
+}
+
+// A ledger that cannot hold the script's GUIDs cannot tell a resumed run what was applied.
+TEST(FirebirdLedger, AResumedRunRefusesALedgerTooNarrowBeforeItsFirstStatement) {
+    FirebirdDatabase db;
+    db.exec(
+        "CREATE TABLE GER_SQL_EXECUTADO (GUID_SQL VARCHAR(32), SQL_EXECUTADO BLOB SUB_TYPE "
+        "TEXT, DTA_EXECUCAO TIMESTAMP)");
+    FirebirdRun r(db.path());
+    r.options.resume = true;
+    const RunResult rep = r.run(
+        {"A;", marker(1) + "CREATE TABLE ABC_T (A INTEGER);", marker(2) + "DROP TABLE ABC_T;"});
+    EXPECT_EQ(rep.outcome, RunOutcome::Error);
+    EXPECT_EQ(rep.error, texts::ledgerTooNarrowMessage(portugueseTexts(), 32, 36, 2));
+    EXPECT_TRUE(db.rows("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ABC_T'").isEmpty());
 }
 
 TEST(FirebirdServerFault, ServerStoppedMidRunEndsWithAClearErrorAndAnHonestLedger) {

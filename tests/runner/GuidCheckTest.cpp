@@ -23,8 +23,10 @@ PreparationContext onKind(int kind, double oracleVersion = 19.0) {
 QString summary(const GuidWarning& w) {
     QStringList lines;
     for (int line : w.lines) lines << QString::number(line);
-    return QStringLiteral("%1 %2 %3")
-        .arg(w.kind == GuidWarning::Kind::TooLong ? "long" : "repeated", w.guid, lines.join(','));
+    const char* kind = w.kind == GuidWarning::Kind::TooLong        ? "long"
+                       : w.kind == GuidWarning::Kind::BeyondLedger ? "beyond"
+                                                                   : "repeated";
+    return QStringLiteral("%1 %2 %3").arg(kind, w.guid, lines.join(','));
 }
 
 }  // namespace
@@ -97,4 +99,43 @@ TEST(GuidCheck, WarningNamesTheLinesAndTheGuid) {
         unrecordableGuids(prepareScript({"{GUID_" + QString(500, 'A') + " B C D}E;"}, onKind(0)));
     ASSERT_EQ(runaway.size(), 1);
     EXPECT_LT(guidWarningText(runaway[0]).size(), 300);
+}
+
+// Measured against the connected ledger's GUID_SQL: one warning names the longest GUID that does
+// not fit and counts the statements whose GUIDs do not; the usual width no longer matters.
+TEST(GuidCheck, WarnsOnceOfGuidsBeyondTheLedgersWidth) {
+    struct Case {
+        const char* name;
+        std::optional<int> width;
+        QStringList warnings;
+        int count;  // of the statements beyond it
+    };
+    const QStringList script{"{GUID_" + kGuid + "}A;", "{GUID_X}B;", "{GUID_X}C;",
+                             "{GUID_" + kLongGuid + "}D;", "{GUID_" + kLongGuid + "7}{ORACLE}E;"};
+    const Case cases[] = {
+        {"unknown width: the usual one",
+         std::nullopt,
+         {"repeated X 2,3", "long " + kLongGuid + " 4"},
+         0},
+        {"wide enough for all", 40, {"repeated X 2,3"}, 0},
+        {"narrower than the longest only", 36, {"repeated X 2,3", "beyond " + kLongGuid + " 4"}, 1},
+        {"narrower than the usual GUID", 32, {"repeated X 2,3", "beyond " + kLongGuid + " 4"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<PreparedStatement> statements = prepareScript(script, onKind(0));
+        QStringList found;
+        for (const GuidWarning& w : unrecordableGuids(statements, c.width)) found << summary(w);
+        EXPECT_EQ(found, c.warnings);
+        const auto beyond = guidsBeyondLedger(statements, c.width);
+        EXPECT_EQ(beyond ? beyond->count : 0, c.count);
+    }
+    const auto narrow = guidsBeyondLedger(prepareScript(script, onKind(0)), 32);
+    ASSERT_TRUE(narrow);
+    EXPECT_EQ(guidWarningText(*narrow),
+              "line 4: GUID " + kLongGuid +
+                  " has 37 characters, more than the 32 that GUID_SQL of the database's "
+                  "GER_SQL_EXECUTADO holds (2 statements' GUIDs do not fit): they run but are "
+                  "never recorded, so a later run reports their failures and 'run --resume' "
+                  "refuses this database");
 }

@@ -343,6 +343,34 @@ TEST(Preparation, ToleranceKeyword) {
     }
 }
 
+// The rule takes "TRY" from a longer word all the same; the statement tells which word.
+TEST(Preparation, ToleranceTakenFromAWordIsReported) {
+    const QString guid = "{GUID_0A1B2C3D-0002-4000-8000-00000000A002}";
+    struct Case {
+        QString statement;
+        QString word;  // empty: a "TRY" of its own, or none removed
+    };
+    const Case cases[] = {
+        {guid + "TRY DROP INDEX I;", ""},
+        {guid + "{ORACLE}{SQLSERVER}TRY DROP INDEX I;", ""},  // the tags' brace touches it
+        {"(TRY) DROP INDEX I;", ""},
+        {"UPDATE CLIENTE SET COUNTRY = 'BR';", "COUNTRY"},
+        {"ALTER TABLE T ADD ENTRY_ID INTEGER;", "ENTRY_ID"},
+        {guid + "TRY_DROP;", "TRY_DROP"},
+        {"UPDATE T SET A = 1 WHERE B = TRY2;", "TRY2"},
+        {"UPDATE T SET ÉTRY = 1;", "ÉTRY"},
+        {"UPDATE CLIENTE SET COUNTRY_CODE = 1;", ""},  // an exception: nothing removed
+        {QString(62, 'A') + "TRY;", ""},               // too far: nothing removed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement.toStdString());
+        for (const bool reportTolerated : {false, true}) {
+            const auto st = prepareStatement({c.statement}, 0, onKind(3, 0, reportTolerated));
+            EXPECT_EQ(st.toleranceWord, c.word);
+        }
+    }
+}
+
 TEST(Preparation, GuidMarkerAndComments) {
     struct Case {
         QString statement;

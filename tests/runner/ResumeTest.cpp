@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResumedVersion,
                                          VersionCase{"5.18X", "5.18", VersionVerdict::Interrupted},
                                          VersionCase{"5.18X", "5.18T", VersionVerdict::Interrupted},
                                          VersionCase{"5.18TX", "5.18T", VersionVerdict::Differs},
-                                         VersionCase{"5.18", "5.18", VersionVerdict::Differs},
+                                         VersionCase{"5.18", "5.18", VersionVerdict::Updated},
+                                         VersionCase{"5.18", "5.18T", VersionVerdict::Updated},
+                                         VersionCase{"5.18T", "5.18T", VersionVerdict::Differs},
                                          VersionCase{"5.18x", "5.18", VersionVerdict::Differs},
                                          VersionCase{"5.19X", "5.18", VersionVerdict::Differs},
                                          VersionCase{"X", nullptr, VersionVerdict::Differs}));
@@ -191,6 +193,33 @@ INSTANTIATE_TEST_SUITE_P(Systems, Status,
                                          StatusCase{DatabaseKind::Oracle, {4, 5}},
                                          StatusCase{DatabaseKind::Db2, {4}},
                                          StatusCase{DatabaseKind::SqlServer, {4, 6}}));
+
+// An update that is done leaves nothing pending: what ran without its row (a tolerated failure,
+// a refused row) is counted apart, and the ledger's width is read in the same transaction.
+TEST(Status, AtTheUpdatesVersionWhatTheLedgerLacksIsNotRecordedNotPending) {
+    for (const char* version : {"5.18", "5.18X"}) {
+        SCOPED_TRACE(version);
+        ScriptedRun r(DatabaseKind::SqlServer);
+        r.server().answer(kVersionRead, {"VERSAO", "RELEASE_BANCO"}, {{version, 0}});
+        answerLedger(r.server(), {{"V1"}, {"C1"}});
+        r.server().handler = [](const QString& sql, const db::Params&, db::ResultSet& out) {
+            if (!sql.contains("INFORMATION_SCHEMA")) return false;
+            out.columns = {"CHARACTER_MAXIMUM_LENGTH"};
+            out.rows = {{32}};
+            return true;
+        };
+        PreparationContext ctx;
+        ctx.kind = DatabaseKind::SqlServer;
+        const ScriptStatus status = readScriptStatus(r.session, kStatusScript, ctx);
+        const bool done = QString(version) == "5.18";
+        EXPECT_EQ(status.verdict, done ? VersionVerdict::Updated : VersionVerdict::Interrupted);
+        EXPECT_EQ(status.applied, 2);
+        EXPECT_EQ(status.notRecorded, done ? 1 : 0);  // the tolerated DROP INDEX
+        EXPECT_EQ(status.pending.size(), done ? 0 : 1);
+        EXPECT_EQ(status.ledgerWidth, 32);
+        EXPECT_EQ(r.server().events.last().kind, Kind::Rollback);
+    }
+}
 
 TEST(Status, CannotTellWithoutTheVersionOrTheLedgerAndStillRollsBack) {
     for (const bool ledgerMissing : {false, true}) {

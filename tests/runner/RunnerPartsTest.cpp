@@ -24,7 +24,8 @@ TEST(Ledger, RecordsThroughSql2WithParametersAndLeavesSqlAlone) {
     ScriptedRun r(DatabaseKind::Firebird);
     r.session.statement.setCommandText("CREATE TABLE T (A INT);");
     const QDateTime before = QDateTime::currentDateTime();
-    EXPECT_TRUE(recordGuid(r.session.lookUp, "G1", "CREATE TABLE T (A INT);"));
+    EXPECT_EQ(recordGuid(r.session.lookUp, "G1", "CREATE TABLE T (A INT);").outcome,
+              LedgerWrite::Outcome::Recorded);
     ASSERT_EQ(r.server().events.size(), 1);
     const auto& e = r.server().events.first();
     EXPECT_EQ(e.text,
@@ -39,7 +40,7 @@ TEST(Ledger, RecordsThroughSql2WithParametersAndLeavesSqlAlone) {
     EXPECT_EQ(r.session.statement.commandText(), "CREATE TABLE T (A INT);");
 
     r.server().failContaining("insert into GER_SQL_EXECUTADO", "no permission");
-    EXPECT_FALSE(recordGuid(r.session.lookUp, "G1", "x"));
+    EXPECT_EQ(recordGuid(r.session.lookUp, "G1", "x").reason, "no permission");
 }
 
 TEST(Ledger, CipherGivesBase64ThatHidesTheTextAndVariesPerCall) {

@@ -19,6 +19,8 @@
 #include "core/Error.h"
 #include "db/QtBackend.h"
 #include "runner/GuidCheck.h"
+#include "runner/Ledger.h"
+#include "runner/ScriptWarnings.h"
 
 namespace qv::cli {
 
@@ -41,7 +43,10 @@ const char* const kUsageText =
     "window does in automatic mode: reads DIR/conexao.dat (and the senhabd.dat it points to)\n"
     "and DIR/TesteMarvold.txt, connects, prepares the run and runs the script. No end message\n"
     "is shown; dialogs' texts go to standard error, with the progress when it is a terminal.\n"
-    "The log is written as the window writes it, and its path is printed at the end.\n"
+    "The log is written as the window writes it, and its path is printed at the end. Before\n"
+    "the first statement it warns on standard error of GUIDs the ledger cannot keep apart or\n"
+    "hold (GUID_SQL narrower than the script's longest GUID) and of a TRY taken from inside a\n"
+    "word ('SET COUNTRY = 1' runs as 'SET COUN = 1', its failure tolerated); the run goes on.\n"
     "One run at a time: a run takes the database's run lock before anything else and keeps it\n"
     "to its end; where the database offers none (DB2, an Oracle user who may not execute\n"
     "DBMS_LOCK) the run goes on without it and says so on standard error.\n"
@@ -58,10 +63,11 @@ const char* const kUsageText =
     "\n"
     "Exit codes:\n"
     "  0  the run completed and the log holds only its header\n"
-    "  1  the run completed with failures reported in the log\n"
+    "  1  the run completed with failures reported in the log, statements whose ledger rows\n"
+    "     GER_SQL_EXECUTADO refused among them\n"
     "  2  the run stopped early: version mismatch, expired script, a confirmation answered No\n"
     "  3  no connection, or the run ended with an error (with --resume: also a ledger that\n"
-    "     cannot be read)\n"
+    "     cannot be read, or whose GUID_SQL is narrower than the script's longest GUID)\n"
     "  4  another run holds the run lock (tried for about 3 seconds): it is named on standard\n"
     "     error and nothing ran\n"
     "  64 wrong arguments, a script file refused, or a settings file larger than 1 MiB\n"
@@ -118,12 +124,13 @@ int exitCodeFor(const app::RunAttempt& attempt) {
     return kNoConnectionOrError;
 }
 
-// Told when the run is about to start, for the system it is connected to; the run goes on.
-void warnAboutGuids(const app::ApplicationState& state, const QStringList& lines) {
-    const PreparationContext ctx = app::preparationContextFor(state);
-    for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
-        std::fprintf(stderr, "quorvane-cli run: warning: %s\n",
-                     guidWarningText(warning).toLocal8Bit().constData());
+// Told when the run is about to start, for the system and the ledger it is connected to; the
+// run goes on.
+void warnAboutScript(app::ApplicationState& state, const QStringList& lines) {
+    const QList<PreparedStatement> statements =
+        prepareScript(lines, app::preparationContextFor(state));
+    for (const QString& warning : scriptWarnings(statements, ledgerGuidWidth(state.session)))
+        std::fprintf(stderr, "quorvane-cli run: warning: %s\n", warning.toLocal8Bit().constData());
 }
 
 // The run goes on without a lock: one line on standard error.
@@ -148,7 +155,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
     if (!options.script.isEmpty()) services.commandList = [scriptLines] { return scriptLines; };
     services.commandList = [&state, scriptOf = services.commandList] {
         const QStringList lines = scriptOf();
-        warnAboutGuids(state, lines);
+        warnAboutScript(state, lines);
         return lines;
     };
     warnWhenUnlocked(services);

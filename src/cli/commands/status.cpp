@@ -18,7 +18,9 @@
 #include "core/Error.h"
 #include "db/QtBackend.h"
 #include "db/RunLock.h"
+#include "runner/GuidCheck.h"
 #include "runner/ScriptStatus.h"
+#include "runner/ScriptWarnings.h"
 #include "script/Scripts.h"
 
 namespace qv::cli {
@@ -37,20 +39,25 @@ const char* const kUsageText =
     "GER_SQL_EXECUTADO in a read-only transaction, prepares and translates the script for the\n"
     "connected system as a run would, and writes no log. It prints the database and its\n"
     "system; its version, the version the script expects and the verdict (agrees, differs,\n"
-    "or an interrupted update that 'quorvane-cli run --resume' continues); whether a run is\n"
-    "updating the database now, and whose (host, process, program, since when; or that runs\n"
-    "on it take no run lock: DB2, an Oracle user who may not execute DBMS_LOCK); how many\n"
-    "statements would run on this system: with a GUID, applied (in the ledger) or pending,\n"
-    "and unguarded (no GUID, or of a kind the ledger never records: they run every time);\n"
-    "then the first pending statements with their line and first 80 characters. The last\n"
-    "line is 'applied A, pending P, unguarded U'.\n"
+    "an interrupted update that 'quorvane-cli run --resume' continues, or updated: the\n"
+    "database stands at the version the script brings); whether a run is updating the\n"
+    "database now, and whose (host, process, program, since when; or that runs on it take no\n"
+    "run lock: DB2, an Oracle user who may not execute DBMS_LOCK); how many statements would\n"
+    "run on this system: with a GUID, applied (in the ledger) or pending, and unguarded (no\n"
+    "GUID, or of a kind the ledger never records: they run every time); then the first\n"
+    "pending statements with their line and first 80 characters. Of an update that is done,\n"
+    "the statements with a GUID that are not in the ledger (a tolerated failure, a row the\n"
+    "ledger refused) are not pending: a line 'not recorded N' counts them. The last line is\n"
+    "'applied A, pending P, unguarded U'. Warnings on standard error: GUIDs the ledger cannot\n"
+    "keep apart or hold (GUID_SQL narrower than the script's longest GUID), and a TRY taken\n"
+    "from inside a word.\n"
     "\n"
     "  --dir DIR      folder of the settings files (default: the current folder)\n"
     "  --script FILE  weigh this script (UTF-8) in place of the embedded one\n"
     "  --list N       how many pending statements to list (default 20; 0 lists none)\n"
     "\n"
     "Exit codes:\n"
-    "  0  nothing is pending\n"
+    "  0  nothing is pending, or the database stands at the version the script brings\n"
     "  1  statements are pending, or an interrupted update waits for 'run --resume'\n"
     "  3  no connection, or the version or the ledger cannot be read\n"
     "  64 wrong arguments, a script file refused, or a settings file larger than 1 MiB";
@@ -115,6 +122,10 @@ QString verdictText(const ScriptStatus& status) {
         case VersionVerdict::Interrupted:
             return QStringLiteral(
                 "an interrupted update of this script: 'quorvane-cli run --resume' continues it");
+        case VersionVerdict::Updated:
+            return QStringLiteral(
+                "updated: the database stands at the version the script brings; a run stops at "
+                "the script's version check");
         case VersionVerdict::Differs:
             break;
     }
@@ -159,20 +170,35 @@ QString runUnderWay(const db::LockLook& look) {
              holder.user.isEmpty() ? QString() : QStringLiteral(", user ") + holder.user);
 }
 
+// What a run would warn of before its first statement.
+void printWarnings(const app::ApplicationState& state, const ScriptStatus& status,
+                   const QStringList& lines) {
+    const QList<PreparedStatement> statements =
+        prepareScript(lines, app::preparationContextFor(state));
+    for (const QString& warning : scriptWarnings(statements, status.ledgerWidth))
+        std::fprintf(stderr, "quorvane-cli status: warning: %s\n",
+                     warning.toLocal8Bit().constData());
+}
+
 void printReport(const app::ApplicationState& state, const ScriptStatus& status,
                  const db::LockLook& lock, int list) {
     const int pending = int(status.pending.size());
-    const int guarded = status.applied + pending;
+    const int guarded = status.applied + pending + status.notRecorded;
+    const QString notRecorded = status.notRecorded
+                                    ? QStringLiteral(", %1 not recorded").arg(status.notRecorded)
+                                    : QString();
     printLine(QStringLiteral("database: %1 (%2)").arg(state.settings.database, systemName(state)));
     printVersions(status);
     printLine(runUnderWay(lock));
     printLine(QStringLiteral("statements on this system: %1 with a GUID (%2 applied, %3 "
-                             "pending), %4 unguarded")
+                             "pending%4), %5 unguarded")
                   .arg(guarded)
                   .arg(status.applied)
                   .arg(pending)
+                  .arg(notRecorded)
                   .arg(status.unguarded));
     printPending(status, list);
+    if (status.notRecorded) printLine(QStringLiteral("not recorded %1").arg(status.notRecorded));
     printLine(QStringLiteral("applied %1, pending %2, unguarded %3")
                   .arg(status.applied)
                   .arg(pending)
@@ -199,6 +225,7 @@ int reportStatus(const Options& options, const QStringList& lines) {
         std::fprintf(stderr,
                      "quorvane-cli status: warning: the script's last statement has no "
                      "terminator; a run stops with an error there\n");
+    printWarnings(state, status, lines);
     printReport(state, status, lock, options.list);
     std::fflush(stdout);
     // Killed after its last statement with a GUID, an update still has its final version to set.

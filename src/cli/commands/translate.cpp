@@ -12,6 +12,7 @@
 #include "dialect/TranslateStatement.h"
 #include "runner/GuidCheck.h"
 #include "runner/Preparation.h"
+#include "runner/ScriptWarnings.h"
 #include "runner/StatementPlan.h"
 #include "script/Scripts.h"
 
@@ -30,7 +31,8 @@ const char* const kUsage =
     "Prepares and translates an update script exactly as a run would, without a database:\n"
     "every catalog look-up answers no row, and directives are detected but nothing is checked\n"
     "or asked. For each statement taken for execution it prints its GUID, whether its failures\n"
-    "are tolerated, and what the system receives, with any follow-up.\n"
+    "are tolerated, and what the system receives, with any follow-up. Standard error warns of\n"
+    "GUIDs the ledger cannot keep apart or hold, and of a TRY taken from inside a word.\n"
     "\n"
     "  FILE                 the script, UTF-8 (default: the script built into the program)\n"
     "\n"
@@ -148,8 +150,8 @@ int dryRun(const Options& o, const QStringList& lines) {
     ctx.oracleVersion = o.oracleVersion;
     ctx.language = kBuildLanguage;
 
-    for (const GuidWarning& warning : unrecordableGuids(prepareScript(lines, ctx)))
-        printError(QStringLiteral("warning: ") + guidWarningText(warning));
+    for (const QString& warning : scriptWarnings(prepareScript(lines, ctx), std::nullopt))
+        printError(QStringLiteral("warning: ") + warning);
     for (int index = 0; index < lines.size(); ++index) {
         const int firstLine = index + 1;
         try {

@@ -36,6 +36,13 @@ const UserTexts& portugueseTexts() {
             QStringLiteral("O comando que começa na linha %1 não tem o ';' final."),
         .ledgerUnreadable =
             QStringLiteral("Não foi possível ler GER_SQL_EXECUTADO para continuar a atualização: "),
+        .statementsNotRecorded = QStringLiteral(
+            "%1 comando(s) executado(s) não puderam ser registrados em GER_SQL_EXECUTADO; o "
+            "primeiro, na linha %2 (GUID: %3): %4"),
+        .ledgerTooNarrow = QStringLiteral(
+            "A coluna GUID_SQL de GER_SQL_EXECUTADO comporta %1 caracteres, menos que os %2 do "
+            "GUID mais longo do script (linha %3): não é possível distinguir os comandos já "
+            "executados dos pendentes, e a atualização não pode ser continuada."),
         .runLockHeld = QStringLiteral(
             "O Banco de Dados já está sendo atualizado por outra execução:\n%1, processo %2 (%3), "
             "desde %4.\nEsta execução não foi iniciada."),

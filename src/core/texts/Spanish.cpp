@@ -36,6 +36,13 @@ const UserTexts& spanishTexts() {
             QStringLiteral("El comando que empieza en la línea %1 no tiene el ';' final."),
         .ledgerUnreadable = QStringLiteral(
             "No fue posible leer GER_SQL_EXECUTADO para continuar la actualización: "),
+        .statementsNotRecorded = QStringLiteral(
+            "%1 comando(s) ejecutado(s) no pudieron registrarse en GER_SQL_EXECUTADO; el "
+            "primero, en la línea %2 (GUID: %3): %4"),
+        .ledgerTooNarrow = QStringLiteral(
+            "La columna GUID_SQL de GER_SQL_EXECUTADO admite %1 caracteres, menos que los %2 del "
+            "GUID más largo del script (línea %3): no es posible distinguir los comandos ya "
+            "ejecutados de los pendientes, y la actualización no puede continuar."),
         .runLockHeld = QStringLiteral(
             "El Banco de Datos ya está siendo actualizado por otra ejecución:\n%1, proceso %2 "
             "(%3), desde %4.\nEsta ejecución no se inició."),

@@ -91,6 +91,16 @@ QString missingTerminatorMessage(const UserTexts& texts, int line) {
     return texts.missingTerminator.arg(line);
 }
 
+QString statementsNotRecordedLine(const UserTexts& texts, int count, int line, const QString& guid,
+                                  const QString& reason) {
+    return texts.statementsNotRecorded.arg(QString::number(count), QString::number(line), guid,
+                                           reason);
+}
+
+QString ledgerTooNarrowMessage(const UserTexts& texts, int width, int longest, int line) {
+    return texts.ledgerTooNarrow.arg(width).arg(longest).arg(line);
+}
+
 namespace {
 
 QString holderMessage(const QString& format, const QString& host, qint64 processId,

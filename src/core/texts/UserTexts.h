@@ -41,6 +41,10 @@ struct UserTexts {
     QString runInterrupted;
     QString missingTerminator;  // %1: the statement's first line
     QString ledgerUnreadable;   // a resumed run's ledger read failed; followed by the reason
+    // The ledger refused rows of applied statements (statementsNotRecordedLine).
+    QString statementsNotRecorded;  // %1 how many, %2 the first one's line, %3 its GUID, %4 why
+    // A resumed run on a ledger that cannot hold the script's GUIDs (ledgerTooNarrowMessage).
+    QString ledgerTooNarrow;  // %1 GUID_SQL's characters, %2 the longest GUID's, %3 its line
 
     // One run at a time per database (runLockHeldMessage, runLockUnavailableMessage).
     QString runLockHeld;  // %1 host, %2 process id, %3 program, %4 since when
@@ -78,6 +82,9 @@ QString notAnIntegerMessage(const UserTexts& texts, const QString& value, int li
 QString notADateMessage(const UserTexts& texts, const QString& value, int line);
 QString limitRolledBackLine(const UserTexts& texts, qint64 limit);
 QString missingTerminatorMessage(const UserTexts& texts, int line);
+QString statementsNotRecordedLine(const UserTexts& texts, int count, int line, const QString& guid,
+                                  const QString& reason);
+QString ledgerTooNarrowMessage(const UserTexts& texts, int width, int longest, int line);
 // `since` in the workstation's local time; a holder without a host is unnamed.
 QString runLockHeldMessage(const UserTexts& texts, const QString& host, qint64 processId,
                            const QString& program, const QDateTime& since);
