@@ -68,6 +68,7 @@ TEST(UserTexts, PortugueseWordsStayAsTheyAre) {
          "Foi realizado o rollback dos comandos executados desde MAXIMOREGISTROS=500."},
         {t.runInterrupted, "Execução interrompida pelo usuário."},
         {missingTerminatorMessage(t, 2), "O comando que começa na linha 2 não tem o ';' final."},
+        {t.connectionLost, "A conexão com o Banco de Dados foi perdida: "},
         {t.connectionFailed, "Erro tentando conectar com o Banco de Dados"},
         {t.connectionAttempts, "Tentativas de conexão:"},
         {t.settingsFileIsFolder.arg("c.dat"), "\"c.dat\" é uma pasta, não um arquivo."},

@@ -36,6 +36,7 @@ const UserTexts& portugueseTexts() {
             QStringLiteral("O comando que começa na linha %1 não tem o ';' final."),
         .ledgerUnreadable =
             QStringLiteral("Não foi possível ler GER_SQL_EXECUTADO para continuar a atualização: "),
+        .connectionLost = QStringLiteral("A conexão com o Banco de Dados foi perdida: "),
         .runLockHeld = QStringLiteral(
             "O Banco de Dados já está sendo atualizado por outra execução:\n%1, processo %2 (%3), "
             "desde %4.\nEsta execução não foi iniciada."),

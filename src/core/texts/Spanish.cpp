@@ -36,6 +36,7 @@ const UserTexts& spanishTexts() {
             QStringLiteral("El comando que empieza en la línea %1 no tiene el ';' final."),
         .ledgerUnreadable = QStringLiteral(
             "No fue posible leer GER_SQL_EXECUTADO para continuar la actualización: "),
+        .connectionLost = QStringLiteral("Se perdió la conexión con el Banco de Datos: "),
         .runLockHeld = QStringLiteral(
             "El Banco de Datos ya está siendo actualizado por otra ejecución:\n%1, proceso %2 "
             "(%3), desde %4.\nEsta ejecución no se inició."),

@@ -41,6 +41,7 @@ struct UserTexts {
     QString runInterrupted;
     QString missingTerminator;  // %1: the statement's first line
     QString ledgerUnreadable;   // a resumed run's ledger read failed; followed by the reason
+    QString connectionLost;     // followed by the system's message
 
     // One run at a time per database (runLockHeldMessage, runLockUnavailableMessage).
     QString runLockHeld;  // %1 host, %2 process id, %3 program, %4 since when
