@@ -174,6 +174,19 @@ TEST_F(LostConnection, ASilentServerIsFoundAndEndsTheRun) {
     resumeCompletesOnce();
 }
 
+// Probed every half second while it waits on the test's row lock, the run is never cut.
+TEST_F(LostConnection, ARunWaitingOnALiveServerIsNeverCut) {
+    start("500");
+    ASSERT_TRUE(waitingMidRun());
+    QThread::msleep(3000);
+    blocker.close();
+    int code = 0;
+    timeToEnd(code);
+    EXPECT_EQ(code, 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(lastLog().size(), 1);
+    EXPECT_EQ(ledger(), (QStringList{"L1 1", "L2 1", "L3 1"}));
+}
+
 // A signal does not wait for the minute of detection: the statement under way is probed at
 // once, and the run ends as lost.
 TEST_F(LostConnection, ASignalOnASilentServerEndsTheRunWithoutWaiting) {

@@ -105,6 +105,28 @@ TEST(ConnectionLoss, FirebirdStatusVectorsByTheirCodes) {
     }
 }
 
+TEST(ConnectionLoss, WatchTimesFromTheEnvironment) {
+    struct Case {
+        const char* given;
+        int after, timeout;
+    };
+    const Case cases[] = {{nullptr, 20000, 20000},
+                          {"1000", 1000, 1000},
+                          {"60000,1500", 60000, 1500},
+                          {"soon", 20000, 20000},
+                          {"0", 20000, 20000}};
+    for (const Case& c : cases) {
+        if (c.given)
+            qputenv("QUORVANE_PROBE_MS", c.given);
+        else
+            qunsetenv("QUORVANE_PROBE_MS");
+        const WatchTimes times = WatchTimes::standard();
+        EXPECT_EQ(times.probeAfter, milliseconds(c.after)) << (c.given ? c.given : "unset");
+        EXPECT_EQ(times.probeTimeout, milliseconds(c.timeout)) << (c.given ? c.given : "unset");
+    }
+    qunsetenv("QUORVANE_PROBE_MS");
+}
+
 // A server whose calls wait until the test lets them go, and whose probe answers as told.
 struct Server {
     enum class Probe { Answers, Refuses, Hangs };
