@@ -22,20 +22,10 @@ milliseconds tick(const WatchTimes& times) {
     return std::clamp(times.probeAfter / 4, milliseconds(10), milliseconds(1000));
 }
 
-}  // namespace
-
-WatchTimes WatchTimes::standard() {
-    WatchTimes times;
-    const QStringList given = qEnvironmentVariable("QUORVANE_PROBE_MS").split(QLatin1Char(','));
-    const std::optional<int> after = tryToInt(given.value(0));
-    const std::optional<int> timeout = tryToInt(given.value(1, given.value(0)));
-    if (after && timeout && *after > 0 && *timeout > 0) {
-        times.probeAfter = milliseconds(*after);
-        times.probeTimeout = milliseconds(*timeout);
-    }
-    return times;
-}
-
+// Asks the server something trivial on a backend of its own, from a thread of its own; why it
+// could not be reached, empty when it answered. The probe's own connect time-out is `timeout`;
+// it is waited for a little longer, so that one that connects no sooner has ended by itself when
+// the run ends. One that outlasts even that is left to end by itself.
 std::optional<QString> probeServer(const std::shared_ptr<BackendFactory>& factory,
                                    const DriverProfile& profile, const QStringList& params,
                                    milliseconds timeout) {
@@ -61,10 +51,25 @@ std::optional<QString> probeServer(const std::shared_ptr<BackendFactory>& factor
         outcome->finished = true;
         outcome->done.notify_all();
     }).detach();
+    const milliseconds wait = timeout + std::min(timeout / 4, milliseconds(1000));
     std::unique_lock lock(outcome->mutex);
-    if (!outcome->done.wait_for(lock, timeout, [&] { return outcome->finished; }))
-        return QStringLiteral("no answer within %1 s").arg(seconds(timeout));
+    if (!outcome->done.wait_for(lock, wait, [&] { return outcome->finished; }))
+        return QStringLiteral("no answer within %1 s").arg(seconds(wait));
     return outcome->failure;
+}
+
+}  // namespace
+
+WatchTimes WatchTimes::standard() {
+    WatchTimes times;
+    const QStringList given = qEnvironmentVariable("QUORVANE_PROBE_MS").split(QLatin1Char(','));
+    const std::optional<int> after = tryToInt(given.value(0));
+    const std::optional<int> timeout = tryToInt(given.value(1, given.value(0)));
+    if (after && timeout && *after > 0 && *timeout > 0) {
+        times.probeAfter = milliseconds(*after);
+        times.probeTimeout = milliseconds(*timeout);
+    }
+    return times;
 }
 
 ConnectionWatch::ConnectionWatch(Connection& connection, WatchTimes times,

@@ -20,20 +20,14 @@ namespace qv::db {
 struct WatchTimes {
     // A call under way this long has the server probed, and again after as long each time.
     std::chrono::milliseconds probeAfter{20000};
-    // The time the probe has to connect and get its answer.
+    // The time the probe has to connect and get its answer (and a quarter more, at most a
+    // second, to tell it).
     std::chrono::milliseconds probeTimeout{20000};
 
     // These, or what QUORVANE_PROBE_MS gives in milliseconds, "after,timeout" or one number for
     // both: the tests' way of finding a silent server in seconds.
     static WatchTimes standard();
 };
-
-// Asks the server behind `profile` and `params` something trivial on a backend of its own, from a
-// thread of its own; why it could not reach the server within `timeout`, empty when it answered.
-// A probe that outlasts its time is left to end by itself.
-std::optional<QString> probeServer(const std::shared_ptr<BackendFactory>& factory,
-                                   const DriverProfile& profile, const QStringList& params,
-                                   std::chrono::milliseconds timeout);
 
 class ConnectionWatch {
   public:

@@ -234,7 +234,7 @@ TEST_F(Watch, UnreachableServerEndsTheCallAsLost) {
         EXPECT_TRUE(outcome.endsWith(probe == Server::Probe::Refuses
                                          ? ", and a new connection to it failed: connection refused"
                                          : ", and a new connection to it failed: no answer within "
-                                           "0.3 s"))
+                                           "0.375 s"))
             << outcome.toStdString();
         server.release();  // a later call would not wait; it is not even sent
         EXPECT_TRUE(waitFor(connection).startsWith("lost: ")) << waitFor(connection).toStdString();

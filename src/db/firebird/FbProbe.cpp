@@ -28,7 +28,8 @@ QByteArray parameterBlock(const QString& user, const QString& password,
     QByteArray dpb(1, char(isc_dpb_version1));
     addText(dpb, isc_dpb_user_name, user.toUtf8());
     addText(dpb, isc_dpb_password, password.toUtf8());
-    const auto seconds = std::chrono::ceil<std::chrono::seconds>(timeout).count();
+    // Whole seconds, rounded down: the probe's caller waits a little longer than `timeout`.
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(timeout).count();
     addNumber(dpb, isc_dpb_connect_timeout, quint32(qMax<qint64>(1, seconds)));
     return dpb;
 }
