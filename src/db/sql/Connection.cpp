@@ -51,7 +51,8 @@ void Connection::close() {
 void Connection::replaceBackend(std::unique_ptr<Backend> backend) {
     std::lock_guard lock(swapping_);
     backend_ = std::move(backend);
-    abandoned_.clear();
+    abandoned_ = false;
+    whyAbandoned_.clear();
 }
 
 bool Connection::connected() const {
@@ -75,18 +76,20 @@ std::optional<std::chrono::steady_clock::time_point> Connection::busySince() con
 
 bool Connection::abandon(const QString& reason) {
     std::lock_guard lock(swapping_);
-    abandoned_ = reason;
+    whyAbandoned_ = reason;
+    abandoned_ = true;
     return backend_ && backend_->abortFromElsewhere();
 }
 
-// Costs two atomic updates and a clock read a call: nothing next to a trip to the server. A call
-// nested in runTogether's work belongs to the one under way.
+// Costs a few atomic operations and a clock read a call: nothing next to a trip to the server. A
+// call nested in runTogether's work belongs to the one under way.
 template <typename Call>
 auto Connection::callServer(Call call) -> decltype(call(std::declval<Backend&>())) {
     Backend& b = backend();
     const auto throwIfAbandoned = [this] {
+        if (!abandoned_) return;
         std::lock_guard lock(swapping_);
-        if (!abandoned_.isEmpty()) throw ConnectionLost(abandoned_);
+        throw ConnectionLost(whyAbandoned_);
     };
     throwIfAbandoned();
     if (depth_.fetch_add(1) == 0) {

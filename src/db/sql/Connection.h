@@ -89,7 +89,8 @@ class Connection {
     std::atomic<int> depth_{0};    // calls nested in the one under way (runTogether)
     std::atomic<std::int64_t> busySince_{0};  // steady clock ticks; 0: no call under way
     std::atomic<std::uint64_t> calls_{0};
-    QString abandoned_;  // written under swapping_ while a call is under way, read after it
+    std::atomic<bool> abandoned_{false};
+    QString whyAbandoned_;  // under swapping_
     std::vector<DataSet*> dataSets_;
     int nextTransaction_ = 1;
 };
