@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include "core/Text.h"
+#include "db/ConnectionLoss.h"
 #include "db/ParamLines.h"
 
 namespace qv::db {
@@ -36,6 +37,13 @@ QString failureText(const QSqlError& error) {
     if (database.isEmpty()) return driver;
     if (driver.isEmpty()) return database;
     return database + QChar('\n') + driver;
+}
+
+// A lost connection is told apart from a statement that the server refused.
+[[noreturn]] void raise(DatabaseKind kind, const QSqlError& error) {
+    const QString text = failureText(error);
+    if (losesConnection(kind, error.nativeErrorCode(), text)) throw ConnectionLost(text);
+    throw DbError(text);
 }
 
 ResultSet collect(QSqlQuery& query) {
@@ -145,7 +153,7 @@ ResultSet QtSqlBackend::execute(const QString& sql, const Params& params) {
         for (const auto& [name, value] : params) query.bindValue(QChar(':') + name, value);
         ok = ok && query.exec();
     }
-    if (!ok) throw DbError(failureText(query.lastError()));
+    if (!ok) raise(choice_.kind, query.lastError());
     return collect(query);
 }
 
@@ -169,28 +177,41 @@ void QtSqlBackend::callProcedure(const QString& name) {
     }
 }
 
+QString QtSqlBackend::trivialQuery() const {
+    switch (choice_.kind) {
+        case DatabaseKind::Oracle:
+            return QStringLiteral("SELECT 1 FROM DUAL");
+        case DatabaseKind::Db2:
+            return QStringLiteral("VALUES 1");
+        case DatabaseKind::SqlServer:
+        case DatabaseKind::Firebird:
+            break;
+    }
+    return Backend::trivialQuery();
+}
+
 bool QtSqlBackend::supportsTransactions() const {
     return isOpen() && db_.driver()->hasFeature(QSqlDriver::Transactions);
 }
 
 void QtSqlBackend::beginTransaction() {
-    if (!database().transaction()) throw DbError(failureText(db_.lastError()));
+    if (!database().transaction()) raise(choice_.kind, db_.lastError());
     inTransaction_ = true;
 }
 
 void QtSqlBackend::commit() {
     inTransaction_ = false;
     if (database().commit()) return;
-    const QString error = failureText(db_.lastError());
+    const QSqlError error = db_.lastError();
     // The drivers keep the transaction open after a refused commit (and ODBC keeps autocommit
     // off): everything after it would join a transaction that nobody ends.
     db_.rollback();
-    throw DbError(error);
+    raise(choice_.kind, error);
 }
 
 void QtSqlBackend::rollback() {
     inTransaction_ = false;
-    if (!database().rollback()) throw DbError(failureText(db_.lastError()));
+    if (!database().rollback()) raise(choice_.kind, db_.lastError());
 }
 
 }  // namespace qv::db

@@ -29,6 +29,9 @@ class QtSqlBackend final : public Backend {
     void rollback() override;
     bool inTransaction() const override { return inTransaction_; }
 
+  protected:
+    QString trivialQuery() const override;
+
   private:
     QSqlDatabase& database();
     void release();

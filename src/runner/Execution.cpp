@@ -159,6 +159,8 @@ void executeAndRecord(RunState& run, const StatementPlan& plan) {
             runByKind(run, plan);
         }
         return;
+    } catch (const db::ConnectionLost&) {
+        throw;  // not this statement's failure: nothing after it could run
     } catch (const std::exception& e) {
         failure = userMessage(e);
     }
@@ -176,6 +178,8 @@ std::optional<QString> runFollowUp(RunState& run, const QString& sql) {
         run.ui.showStatement(run.statementText);
         statement.execSQL();
         return std::nullopt;
+    } catch (const db::ConnectionLost&) {
+        throw;
     } catch (const std::exception& e) {
         return userMessage(e);
     }

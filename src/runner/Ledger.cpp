@@ -8,6 +8,7 @@
 #include <array>
 
 #include "core/Text.h"
+#include "db/sql/Backend.h"
 
 namespace qv {
 
@@ -106,6 +107,8 @@ LedgerWrite recordGuid(db::DataSet& lookUp, const QString& guid, const QString& 
         lookUp.setParam(QStringLiteral("DTA"), QDateTime::currentDateTime());
         lookUp.execSQL();
         return {};
+    } catch (const db::ConnectionLost&) {
+        throw;  // not the ledger's answer: the run ends on it
     } catch (const std::exception& e) {
         const QString reason = userMessage(e);
         if (saysLedgerIsMissing(reason)) return {LedgerWrite::Outcome::NoLedger, {}};

@@ -16,7 +16,14 @@ std::optional<QString> reconnectDuringRun(RunState& run) {
         }
     }
     connection.close();
-    connection.open();
+    try {
+        connection.open();
+    } catch (const db::ConnectionLost&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Every statement after it would fail on the closed connection.
+        throw db::ConnectionLost(userMessage(e));
+    }
     return refused;
 }
 

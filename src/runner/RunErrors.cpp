@@ -1,6 +1,7 @@
 #include "runner/RunErrors.h"
 
 #include "core/Text.h"
+#include "db/sql/Backend.h"
 #include "runner/LocalDates.h"
 #include "runner/RunLog.h"
 
@@ -13,6 +14,8 @@ QString runErrorMessage(const texts::UserTexts& texts, const std::exception& err
         return texts::notADateMessage(texts, d->text(), line);
     if (const auto* l = dynamic_cast<const LogError*>(&error))
         return texts.cannotWriteLog + l->message();
+    if (const auto* c = dynamic_cast<const db::ConnectionLost*>(&error))
+        return texts.connectionLost + c->message();
     return userMessage(error);
 }
 

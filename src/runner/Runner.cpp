@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "core/Text.h"
+#include "db/ConnectionWatch.h"
 #include "runner/Completion.h"
 #include "runner/Directives.h"
 #include "runner/Execution.h"
@@ -186,6 +188,9 @@ RunResult runScript(db::DatabaseSession& session, const QStringList& lines,
                     const RunOptions& options, const RunEnvironment& env, UserInterface& ui) {
     RunState run(session, lines, options, env, ui);
     RunResult result;
+    // A server that stops answering mid-statement ends the run instead of holding it for ever.
+    const db::ConnectionWatch watch(session.connection, db::WatchTimes::standard(),
+                                    env.interrupted);
     ui.setBusyCursor(true);
     try {
         result.outcome = runStatements(run);

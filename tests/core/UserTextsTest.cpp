@@ -75,6 +75,7 @@ TEST(UserTexts, PortugueseWordsStayAsTheyAre) {
          "A coluna GUID_SQL de GER_SQL_EXECUTADO comporta 32 caracteres, menos que os 36 do GUID "
          "mais longo do script (linha 5): não é possível distinguir os comandos já executados dos "
          "pendentes, e a atualização não pode ser continuada."},
+        {t.connectionLost, "A conexão com o Banco de Dados foi perdida: "},
         {t.connectionFailed, "Erro tentando conectar com o Banco de Dados"},
         {t.connectionAttempts, "Tentativas de conexão:"},
         {t.settingsFileIsFolder.arg("c.dat"), "\"c.dat\" é uma pasta, não um arquivo."},

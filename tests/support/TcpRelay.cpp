@@ -75,32 +75,45 @@ void TcpRelay::cut() {
     if (thread_.joinable()) tell('c');
 }
 
+void TcpRelay::blackHole() {
+    if (thread_.joinable()) tell('b');
+}
+
 void TcpRelay::serve() {
+    enum class Mode { Passing, Cut, BlackHole };
+    Mode mode = Mode::Passing;
     std::vector<std::pair<int, int>> links;  // client side, server side
-    bool cut = false;
+    std::vector<int> held;                   // accepted in the black hole, never answered
+    const auto closeLinks = [&] {
+        for (const auto& [client, server] : links) {
+            ::close(client);
+            ::close(server);
+        }
+        links.clear();
+    };
     for (;;) {
         std::vector<pollfd> watched{{wake_[0], POLLIN, 0}, {listening_, POLLIN, 0}};
-        for (const auto& [client, server] : links) {
-            watched.push_back({client, POLLIN, 0});
-            watched.push_back({server, POLLIN, 0});
+        if (mode == Mode::Passing) {
+            for (const auto& [client, server] : links) {
+                watched.push_back({client, POLLIN, 0});
+                watched.push_back({server, POLLIN, 0});
+            }
         }
         if (::poll(watched.data(), watched.size(), -1) < 0) continue;
         if (watched[0].revents) {
             char what = 0;
             if (::read(wake_[0], &what, 1) != 1 || what == 's') break;
-            cut = true;
-            for (auto& [client, server] : links) {
-                ::close(client);
-                ::close(server);
-            }
-            links.clear();
+            mode = what == 'c' ? Mode::Cut : Mode::BlackHole;
+            if (mode == Mode::Cut) closeLinks();
             continue;
         }
         if (watched[1].revents) {
             const int client = ::accept(listening_, nullptr, nullptr);
-            const int server = client >= 0 && !cut ? connectTo(targetPort_) : -1;
+            const int server = client >= 0 && mode == Mode::Passing ? connectTo(targetPort_) : -1;
             if (server >= 0)
                 links.emplace_back(client, server);
+            else if (client >= 0 && mode == Mode::BlackHole)
+                held.push_back(client);
             else if (client >= 0)
                 ::close(client);  // after the cut a new connection ends at once
         }
@@ -118,10 +131,8 @@ void TcpRelay::serve() {
         }
         std::erase(links, std::pair<int, int>{-1, -1});
     }
-    for (const auto& [client, server] : links) {
-        ::close(client);
-        ::close(server);
-    }
+    closeLinks();
+    for (const int fd : held) ::close(fd);
 }
 
 }  // namespace qv::test

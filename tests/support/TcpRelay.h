@@ -1,6 +1,7 @@
 #pragma once
-// A relay on a loopback port that passes every connection on to another port, until it is cut:
-// the test's way of pulling a client's network cable while the client process lives on.
+// A relay on a loopback port that passes every connection on to another port, until it is cut
+// (the client's network cable pulled while the client process lives on) or black-holed (a
+// server or a route that has gone silent: nothing is refused, nothing answers).
 
 #include <atomic>
 #include <thread>
@@ -19,10 +20,13 @@ class TcpRelay {
     // Closes every connection passing through; a connection made afterwards is closed at
     // once, as a client without its cable finds.
     void cut();
+    // Passes nothing more either way and keeps every socket open; a connection made afterwards
+    // is accepted and hears nothing.
+    void blackHole();
 
   private:
     void serve();
-    void tell(char what);  // 'c': cut, 's': stop serving
+    void tell(char what);  // 'c': cut, 'b': black hole, 's': stop serving
 
     int targetPort_;
     int port_ = 0;

@@ -43,6 +43,7 @@ const UserTexts& portugueseTexts() {
             "A coluna GUID_SQL de GER_SQL_EXECUTADO comporta %1 caracteres, menos que os %2 do "
             "GUID mais longo do script (linha %3): não é possível distinguir os comandos já "
             "executados dos pendentes, e a atualização não pode ser continuada."),
+        .connectionLost = QStringLiteral("A conexão com o Banco de Dados foi perdida: "),
         .runLockHeld = QStringLiteral(
             "O Banco de Dados já está sendo atualizado por outra execução:\n%1, processo %2 (%3), "
             "desde %4.\nEsta execução não foi iniciada."),

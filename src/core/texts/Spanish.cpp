@@ -43,6 +43,7 @@ const UserTexts& spanishTexts() {
             "La columna GUID_SQL de GER_SQL_EXECUTADO admite %1 caracteres, menos que los %2 del "
             "GUID más largo del script (línea %3): no es posible distinguir los comandos ya "
             "ejecutados de los pendientes, y la actualización no puede continuar."),
+        .connectionLost = QStringLiteral("Se perdió la conexión con el Banco de Datos: "),
         .runLockHeld = QStringLiteral(
             "El Banco de Datos ya está siendo actualizado por otra ejecución:\n%1, proceso %2 "
             "(%3), desde %4.\nEsta ejecución no se inició."),

@@ -14,7 +14,14 @@ inline bool failed(const ISC_STATUS* status) {
     return status[0] == 1 && status[1] != 0;
 }
 
-// Throws DbError with the engine's message when the call failed.
+// True when one of the vector's error codes says the attachment's link to the server is gone
+// (reset, broken off, or the server or the attachment shut down).
+bool losesConnection(const ISC_STATUS* status);
+
+// Throws ConnectionLost or DbError, with the engine's message.
+[[noreturn]] void raise(const ISC_STATUS* status);
+
+// Throws as raise() when the call failed.
 void check(const ISC_STATUS* status);
 
 }  // namespace qv::db::firebird

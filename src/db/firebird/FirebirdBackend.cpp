@@ -3,9 +3,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
+#include <mutex>
 
 #include "core/Text.h"
 #include "db/ParamLines.h"
+#include "db/firebird/FbProbe.h"
 #include "db/firebird/FbStatement.h"
 #include "db/firebird/FbStatus.h"
 #include "db/firebird/FirebirdLock.h"
@@ -23,16 +25,53 @@ void commitOrRollBack(isc_tr_handle* tr) {
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, tr);
     if (!failed(status)) return;
-    const QString error = statusMessage(status);
     ISC_STATUS_ARRAY ignored;
     isc_rollback_transaction(ignored, tr);
-    throw DbError(error);
+    raise(status);
 }
 
 void rollBackQuietly(isc_tr_handle* tr) {
     if (!*tr) return;
     ISC_STATUS_ARRAY ignored;
     isc_rollback_transaction(ignored, tr);
+}
+
+// The process's attachments by database, for breaking them off together: a server that the run's
+// connection cannot reach is out of reach of the others too (the run lock's would hang on close).
+struct Attachments {
+    std::mutex mutex;
+    std::vector<std::pair<QString, isc_db_handle>> open;
+};
+
+Attachments& attachments() {
+    static Attachments all;
+    return all;
+}
+
+void enlist(const QString& database, isc_db_handle db) {
+    Attachments& all = attachments();
+    std::lock_guard lock(all.mutex);
+    all.open.emplace_back(database, db);
+}
+
+void strike(isc_db_handle db) {
+    Attachments& all = attachments();
+    std::lock_guard lock(all.mutex);
+    std::erase_if(all.open, [&](const auto& entry) { return entry.second == db; });
+}
+
+// False when none could be broken off.
+bool abortAttachments(const QString& database) {
+    Attachments& all = attachments();
+    std::lock_guard lock(all.mutex);
+    bool aborted = false;
+    for (auto [name, db] : all.open) {
+        if (name != database) continue;
+        ISC_STATUS_ARRAY status;
+        fb_cancel_operation(status, &db, fb_cancel_abort);
+        aborted = aborted || !failed(status);
+    }
+    return aborted;
 }
 
 QString openFailure(const QSqlError& error) {
@@ -67,6 +106,8 @@ void FirebirdBackend::open(const DriverProfile&, const QStringList& params) {
         throw DbError(error);
     }
     db_ = *static_cast<const isc_db_handle*>(qt_.driver()->handle().constData());
+    database_ = qt_.databaseName();
+    enlist(database_, db_);
 }
 
 void FirebirdBackend::close() {
@@ -74,6 +115,7 @@ void FirebirdBackend::close() {
         rollBackQuietly(&transactions_.back());
         transactions_.pop_back();
     }
+    if (db_) strike(db_);
     db_ = 0;
     releaseQtConnection();
 }
@@ -119,6 +161,18 @@ ResultSet FirebirdBackend::inTransactionUnit(Run run) {
     }
     commitOrRollBack(&tr);
     return result;
+}
+
+void FirebirdBackend::probe(const DriverProfile&, const QStringList& params,
+                            std::chrono::milliseconds timeout) {
+    ensureUsableLockFolder();
+    probeDatabase(paramValue(params, QStringLiteral("DataBase")),
+                  paramValue(params, QStringLiteral("User_Name")),
+                  paramValue(params, QStringLiteral("Password")), timeout);
+}
+
+bool FirebirdBackend::abortFromElsewhere() {
+    return db_ && abortAttachments(database_);
 }
 
 EngineThread& FirebirdBackend::engine() {

@@ -37,6 +37,11 @@ class FirebirdBackend final : public Backend {
     void rollback() override;
     bool inTransaction() const override { return !transactions_.empty(); }
     void runTogether(const std::function<void()>& work) override { engine().run(work); }
+    void probe(const DriverProfile& profile, const QStringList& params,
+               std::chrono::milliseconds timeout) override;
+    // Closes the client's end of the link, of this attachment and of the process's others to
+    // the same database: a cancel request could not reach a server that no longer answers.
+    bool abortFromElsewhere() override;
 
   private:
     template <typename Run>
@@ -49,6 +54,7 @@ class FirebirdBackend final : public Backend {
     QString connectionName_;
     QSqlDatabase qt_;
     isc_db_handle db_ = 0;
+    QString database_;
     bool waitOnLocks_ = true;
     // Begun by the caller, newest last; 0 until its first statement starts it.
     std::vector<isc_tr_handle> transactions_;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,13 @@ namespace qv::db {
 class DbError : public Error {
   public:
     using Error::Error;
+};
+
+// The connection to the server is gone (reset, shut down, or no answer any more): nothing more
+// can run on it. The message is the driver's, or says how the loss was found.
+class ConnectionLost : public DbError {
+  public:
+    using DbError::DbError;
 };
 
 // The driver choice that the connection set-up makes before every connection attempt.
@@ -64,6 +72,19 @@ class Backend {
     // engine thread, so that a statement, its ledger row and their commit take one hand-over
     // there instead of one each. `work` neither closes the connection nor talks to the user.
     virtual void runTogether(const std::function<void()>& work) { work(); }
+
+    // Reaches the server on a session of its own, opened with `params` and given `timeout` to
+    // connect where the driver allows, asks it something trivial and closes; throws DbError
+    // when it cannot. Called on a backend of its own, from a thread of its own.
+    virtual void probe(const DriverProfile& profile, const QStringList& params,
+                       std::chrono::milliseconds timeout);
+    // Breaks off the call under way, from another thread, by closing the link to the server:
+    // the server no longer answers. False where the driver offers no such means.
+    virtual bool abortFromElsewhere() { return false; }
+
+  protected:
+    // What probe() asks once connected.
+    virtual QString trivialQuery() const { return QStringLiteral("SELECT 1"); }
 };
 
 // Makes the backend for a driver profile; the connection asks it on every open.

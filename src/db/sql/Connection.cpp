@@ -28,7 +28,7 @@ void Connection::open() {
     std::unique_ptr<Backend> b = factory_->create(profile);
     if (!b) throw DbError(QStringLiteral("driver %1 is not available").arg(profile.driverName));
     b->open(profile, params);
-    backend_ = std::move(b);
+    replaceBackend(std::move(b));
     if (!afterConnect) return;
     try {
         afterConnect(*this);
@@ -40,9 +40,19 @@ void Connection::open() {
 
 void Connection::close() {
     closeDataSets();
-    if (!backend_) return;
-    std::unique_ptr<Backend> b = std::move(backend_);
-    b->close();
+    std::unique_ptr<Backend> b;
+    {
+        std::lock_guard lock(swapping_);
+        b = std::move(backend_);
+    }
+    if (b) b->close();
+}
+
+void Connection::replaceBackend(std::unique_ptr<Backend> backend) {
+    std::lock_guard lock(swapping_);
+    backend_ = std::move(backend);
+    abandoned_ = false;
+    whyAbandoned_.clear();
 }
 
 bool Connection::connected() const {
@@ -58,21 +68,65 @@ Backend& Connection::backend() {
     return *backend_;
 }
 
+std::optional<std::chrono::steady_clock::time_point> Connection::busySince() const {
+    const std::int64_t ticks = busySince_.load();
+    if (ticks == 0) return std::nullopt;
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks));
+}
+
+bool Connection::abandon(const QString& reason) {
+    std::lock_guard lock(swapping_);
+    whyAbandoned_ = reason;
+    abandoned_ = true;
+    return backend_ && backend_->abortFromElsewhere();
+}
+
+// Costs a few atomic operations and a clock read a call: nothing next to a trip to the server. A
+// call nested in runTogether's work belongs to the one under way.
+template <typename Call>
+auto Connection::callServer(Call call) -> decltype(call(std::declval<Backend&>())) {
+    Backend& b = backend();
+    const auto throwIfAbandoned = [this] {
+        if (!abandoned_) return;
+        std::lock_guard lock(swapping_);
+        throw ConnectionLost(whyAbandoned_);
+    };
+    throwIfAbandoned();
+    if (depth_.fetch_add(1) == 0) {
+        calls_.fetch_add(1);
+        busySince_.store(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    struct Ending {
+        Connection& c;
+        ~Ending() {
+            if (c.depth_.fetch_sub(1) == 1) c.busySince_.store(0);
+        }
+    } ending{*this};
+    try {
+        return call(b);
+    } catch (const DbError&) {
+        throwIfAbandoned();  // what the broken-off call says is less telling than why
+        throw;
+    }
+}
+
+void Connection::runTogether(const std::function<void()>& work) {
+    callServer([&](Backend& b) { b.runTogether(work); });
+}
+
 void Connection::executeDirect(const QString& sql) {
-    backend().executeDirect(sql);
+    callServer([&](Backend& b) { b.executeDirect(sql); });
 }
 
 std::optional<Transaction> Connection::startTransaction() {
-    Backend& b = backend();
-    if (!b.supportsTransactions()) return std::nullopt;
-    b.beginTransaction();
+    if (!backend().supportsTransactions()) return std::nullopt;
+    callServer([](Backend& b) { b.beginTransaction(); });
     return Transaction{nextTransaction_++};
 }
 
 std::optional<Transaction> Connection::startReadOnlyTransaction() {
-    Backend& b = backend();
-    if (!b.supportsTransactions()) return std::nullopt;
-    b.beginReadOnlyTransaction();
+    if (!backend().supportsTransactions()) return std::nullopt;
+    callServer([](Backend& b) { b.beginReadOnlyTransaction(); });
     return Transaction{nextTransaction_++};
 }
 
@@ -81,11 +135,11 @@ bool Connection::inTransaction() const {
 }
 
 void Connection::commit(const Transaction&) {
-    backend().commit();
+    callServer([](Backend& b) { b.commit(); });
 }
 
 void Connection::rollback(const Transaction&) {
-    backend().rollback();
+    callServer([](Backend& b) { b.rollback(); });
 }
 
 void Connection::closeDataSets() {
@@ -163,7 +217,7 @@ void DataSet::clearParams() {
 void DataSet::open() {
     close();
     if (!connection_) throw DbError(QStringLiteral("data set has no connection"));
-    result_ = connection_->backend().execute(commandText_, params_);
+    result_ = connection_->callServer([&](Backend& b) { return b.execute(commandText_, params_); });
     row_ = 0;
     active_ = true;
 }
@@ -177,8 +231,8 @@ void DataSet::close() {
 qint64 DataSet::execSQL() {
     close();
     if (!connection_) throw DbError(QStringLiteral("data set has no connection"));
-    const ResultSet r = connection_->backend().execute(commandText_, params_);
-    return r.rowsAffected;
+    return connection_->callServer(
+        [&](Backend& b) { return b.execute(commandText_, params_).rowsAffected; });
 }
 
 bool DataSet::eof() const {
@@ -228,7 +282,7 @@ Field DataSet::fieldByNumber(int index) const {
 
 void StoredProc::execProc() {
     if (!connection_) throw DbError(QStringLiteral("stored procedure has no connection"));
-    connection_->backend().callProcedure(storedProcName);
+    connection_->callServer([&](Backend& b) { b.callProcedure(storedProcName); });
 }
 
 }  // namespace qv::db

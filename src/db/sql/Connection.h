@@ -6,8 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -56,17 +60,37 @@ class Connection {
     void closeDataSets();
 
     // Runs `work` as one piece on the backend (see Backend::runTogether).
-    void runTogether(const std::function<void()>& work) { backend().runTogether(work); }
+    void runTogether(const std::function<void()>& work);
 
     Backend& backend();  // throws DbError when not connected
 
+    // For a watch from another thread (ConnectionWatch): since when the call to the server under
+    // way started, empty when none is; and each call's number, so that a new one is told apart.
+    std::optional<std::chrono::steady_clock::time_point> busySince() const;
+    std::uint64_t callNumber() const { return calls_.load(); }
+    // From another thread: the server cannot be reached. Breaks the call under way off where
+    // the backend can; it and every later call until the next open() fail with
+    // ConnectionLost(reason). False when the backend cannot break a call off.
+    bool abandon(const QString& reason);
+
   private:
     friend class DataSet;
+    friend class StoredProc;
     void attach(DataSet* ds);
     void detach(DataSet* ds);
+    // Runs `call` on the backend as one call to the server that a watch can see.
+    template <typename Call>
+    auto callServer(Call call) -> decltype(call(std::declval<Backend&>()));
+    void replaceBackend(std::unique_ptr<Backend> backend);
 
     std::shared_ptr<BackendFactory> factory_;
     std::unique_ptr<Backend> backend_;
+    mutable std::mutex swapping_;  // backend_ replaced, or broken off from another thread
+    std::atomic<int> depth_{0};    // calls nested in the one under way (runTogether)
+    std::atomic<std::int64_t> busySince_{0};  // steady clock ticks; 0: no call under way
+    std::atomic<std::uint64_t> calls_{0};
+    std::atomic<bool> abandoned_{false};
+    QString whyAbandoned_;  // under swapping_
     std::vector<DataSet*> dataSets_;
     int nextTransaction_ = 1;
 };

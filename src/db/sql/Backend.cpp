@@ -1,0 +1,18 @@
+#include "db/sql/Backend.h"
+
+namespace qv::db {
+
+// The drivers here take no connect time-out; the caller's wait bounds the probe.
+void Backend::probe(const DriverProfile& profile, const QStringList& params,
+                    std::chrono::milliseconds) {
+    open(profile, params);
+    try {
+        execute(trivialQuery(), {});
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+}
+
+}  // namespace qv::db
