@@ -45,7 +45,7 @@ struct UserTexts {
     QString statementsNotRecorded;  // %1 how many, %2 the first one's line, %3 its GUID, %4 why
     // A resumed run on a ledger that cannot hold the script's GUIDs (ledgerTooNarrowMessage).
     QString ledgerTooNarrow;  // %1 GUID_SQL's characters, %2 the longest GUID's, %3 its line
-    QString connectionLost;     // followed by the system's message
+    QString connectionLost;   // followed by the system's message
 
     // One run at a time per database (runLockHeldMessage, runLockUnavailableMessage).
     QString runLockHeld;  // %1 host, %2 process id, %3 program, %4 since when
