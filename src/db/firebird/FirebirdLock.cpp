@@ -9,6 +9,8 @@ namespace qv::db::firebird {
 
 namespace {
 
+#ifndef Q_OS_WIN
+
 bool usable(const QString& folder) {
     const QFileInfo info(folder);
     if (info.exists()) return info.isDir() && info.isWritable() && info.isExecutable();
@@ -21,6 +23,8 @@ QString ownLockFolder() {
     return base + QStringLiteral("/quorvane/firebird-lock");
 }
 
+#endif
+
 }  // namespace
 
 QString lockFolderToUse(bool lockVariableSet, bool defaultFolderUsable, const QString& ownFolder) {
@@ -30,7 +34,7 @@ QString lockFolderToUse(bool lockVariableSet, bool defaultFolderUsable, const QS
 
 void ensureUsableLockFolder(const QString& defaultFolder) {
 #ifdef Q_OS_WIN
-    return;  // the engine keeps its locks elsewhere there
+    Q_UNUSED(defaultFolder);  // the engine keeps its locks elsewhere there
 #else
     const QString folder = lockFolderToUse(qEnvironmentVariableIsSet("FIREBIRD_LOCK"),
                                            usable(defaultFolder), ownLockFolder());
