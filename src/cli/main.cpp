@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/Command.h"
+#include "cli/StandardStreams.h"
 #include "core/InterruptionSignals.h"
 #include "db/firebird/ClientSignals.h"
 
@@ -28,6 +29,7 @@ void printHelp(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qv::cli::useBinaryStandardStreams();
     // A run stops at its next statement; the other commands have no such point to stop at.
     const bool run = argc > 1 && std::strcmp(argv[1], "run") == 0;
     qv::installInterruptionSignals(run ? qv::FirstSignal::StopsTheRun
