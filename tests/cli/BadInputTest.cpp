@@ -304,9 +304,7 @@ QString snapshot(const RowFolder& s) {
         for (const auto& row : s.rows("select VERSAO from GER_DBVERSAO"))
             parts << row.first().toString();
     if (parts.contains("GER_SQL_EXECUTADO"))
-        // The run lock's reserved rows (GUID_SQL in braces) are its own bookkeeping.
-        for (const auto& row : s.rows("select GUID_SQL from GER_SQL_EXECUTADO where GUID_SQL "
-                                      "not like '{%' order by 1"))
+        for (const auto& row : s.rows("select GUID_SQL from GER_SQL_EXECUTADO order by 1"))
             parts << "ledger " + row.first().toString();
     return parts.join(',');
 }

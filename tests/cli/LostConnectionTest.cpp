@@ -102,15 +102,7 @@ class LostConnection : public ::testing::Test {
         return clock.elapsed();
     }
 
-    QStringList ledger() const {
-        QStringList out;
-        for (const auto& row : test::queryFirebird(
-                 url,
-                 "select trim(GUID_SQL) || ' ' || count(*) from GER_SQL_EXECUTADO where GUID_SQL "
-                 "not like '{%' group by GUID_SQL order by 1"))
-            out << row.first().toString();
-        return out;
-    }
+    QStringList ledger() const { return test::ledgerCounts(url); }
 
     QStringList lastLog() const {
         const QStringList logs = test::logsIn(folder.path());

@@ -85,15 +85,7 @@ struct Database {
         return rows.isEmpty() ? QString() : rows.first().first().toString().trimmed();
     }
     // How often each GUID_SQL is in the ledger.
-    QStringList ledger() const {
-        QStringList out;
-        for (const auto& row : test::queryFirebird(
-                 url,
-                 "select trim(GUID_SQL) || ' ' || count(*) from GER_SQL_EXECUTADO group by "
-                 "GUID_SQL order by 1"))
-            out << row.first().toString();
-        return out;
-    }
+    QStringList ledger() const { return test::ledgerCounts(url); }
     // What quorvane-cli status prints for the folder's script.
     QString status() const {
         return test::runProgram(

@@ -207,4 +207,13 @@ void FirebirdServer::stop() {
     pid_ = 0;
 }
 
+QStringList ledgerCounts(const QString& database) {
+    QStringList out;
+    for (const QVariantList& row :
+         queryFirebird(database, QStringLiteral("select trim(GUID_SQL) || ' ' || count(*) from "
+                                                "GER_SQL_EXECUTADO group by GUID_SQL order by 1")))
+        out << row.first().toString();
+    return out;
+}
+
 }  // namespace qv::test

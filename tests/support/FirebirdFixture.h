@@ -27,6 +27,9 @@ void execFirebird(const QString& database, const QStringList& statements,
 QList<QVariantList> queryFirebird(const QString& database, const QString& sql,
                                   const QString& password = kFirebirdPassword);
 
+// How often each GUID_SQL stands in the ledger, "GUID count" a row, in GUID order.
+QStringList ledgerCounts(const QString& database);
+
 class FirebirdDatabase {
   public:
     FirebirdDatabase();  // throws db::DbError when the engine cannot create it
