@@ -11,7 +11,9 @@ namespace qv::db {
 namespace {
 
 QtDriverChoice choiceFor(const DriverProfile& profile) {
-    return qtDriverFor(profile, QSqlDatabase::isDriverAvailable(QStringLiteral("QDB2")));
+    const NativeDrivers installed{QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")),
+                                  QSqlDatabase::isDriverAvailable(QStringLiteral("QDB2"))};
+    return qtDriverFor(profile, installed);
 }
 
 class QtBackendFactory final : public BackendFactory {

@@ -22,18 +22,23 @@ bool named(const DriverProfile& profile, std::initializer_list<const char*> libr
     return false;
 }
 
+QtDriverChoice oracleOdbc() {
+    return odbc(DatabaseKind::Oracle, kOdbcOracleVariable, "Oracle 21 ODBC driver",
+                kOdbcOracleOptionsVariable);
+}
+
 }  // namespace
 
-QtDriverChoice qtDriverFor(const DriverProfile& profile, bool nativeDb2Available) {
+QtDriverChoice qtDriverFor(const DriverProfile& profile, NativeDrivers native) {
     if (named(profile, {"dbxfb.dll", "dbexpida40.dll"}))
         return {DatabaseKind::Firebird, QStringLiteral("QIBASE"), {}, {}};
-    if (named(profile, {"dbexpoda40.dll", "dbexpoda409x.dll"}))
-        return {DatabaseKind::Oracle, QStringLiteral("QOCI"), {}, {}};
-    if (named(profile, {"dbxora.dll"}))
-        return odbc(DatabaseKind::Oracle, kOdbcOracleVariable, "Oracle 21 ODBC driver",
-                    kOdbcOracleOptionsVariable);
+    if (named(profile, {"dbexpoda40.dll", "dbexpoda409x.dll"})) {
+        if (native.oracle) return {DatabaseKind::Oracle, QStringLiteral("QOCI"), {}, {}};
+        return oracleOdbc();
+    }
+    if (named(profile, {"dbxora.dll"})) return oracleOdbc();
     if (named(profile, {"dbexpdb2.dll"})) {
-        if (nativeDb2Available) return {DatabaseKind::Db2, QStringLiteral("QDB2"), {}, {}};
+        if (native.db2) return {DatabaseKind::Db2, QStringLiteral("QDB2"), {}, {}};
         return odbc(DatabaseKind::Db2, kOdbcDb2Variable, "IBM DB2 ODBC DRIVER",
                     kOdbcDb2OptionsVariable);
     }

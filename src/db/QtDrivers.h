@@ -27,9 +27,15 @@ inline const char* const kOdbcDb2OptionsVariable = "QV_ODBC_DB2_OPTIONS";
 inline const char* const kOdbcSqlServerOptionsVariable = "QV_ODBC_SQLSERVER_OPTIONS";
 inline const char* const kOdbcFreeTdsOptionsVariable = "QV_ODBC_FREETDS_OPTIONS";
 
-// By driver library name, any case. `nativeDb2Available` tells whether the QDB2 plugin exists.
-// Throws DbError for a library that names no profile.
-QtDriverChoice qtDriverFor(const DriverProfile& profile, bool nativeDb2Available);
+// Which of Qt's native drivers for Oracle and DB2 are installed. They need the vendors' SDKs to
+// build, so most installations lack them; those systems are then reached through ODBC.
+struct NativeDrivers {
+    bool oracle = false;  // QOCI
+    bool db2 = false;     // QDB2
+};
+
+// By driver library name, any case. Throws DbError for a library that names no profile.
+QtDriverChoice qtDriverFor(const DriverProfile& profile, NativeDrivers native);
 
 // "QOCI", or "QODBC with the ODBC driver "<name>"".
 QString driverDescription(const QtDriverChoice& choice);

@@ -14,34 +14,41 @@ DriverProfile library(const char* name) {
 }
 
 TEST(QtDrivers, ProfileForEveryDriverLibrary) {
+    constexpr NativeDrivers none{};
+    constexpr NativeDrivers both{true, true};
+    constexpr const char* oracleOdbc = "Oracle 21 ODBC driver";
     struct Case {
         const char* library;
-        bool nativeDb2;
+        NativeDrivers native;
         DatabaseKind kind;
         const char* qtDriver;
         const char* odbc;
     };
+    // Without the vendors' native drivers Oracle and DB2 are reached through ODBC, the first
+    // choice of each profile as well as the second.
     const Case cases[] = {
-        {"dbxfb.dll", false, DatabaseKind::Firebird, "QIBASE", ""},
-        {"dbexpoda40.dll", false, DatabaseKind::Oracle, "QOCI", ""},
-        {"dbexpoda409x.dll", false, DatabaseKind::Oracle, "QOCI", ""},
-        {"DBXORA.DLL", false, DatabaseKind::Oracle, "QODBC", "Oracle 21 ODBC driver"},
-        {"dbexpdb2.dll", true, DatabaseKind::Db2, "QDB2", ""},
-        {"dbexpdb2.dll", false, DatabaseKind::Db2, "QODBC", "IBM DB2 ODBC DRIVER"},
-        {"dbexpsda40.dll", false, DatabaseKind::SqlServer, "QODBC",
+        {"dbxfb.dll", none, DatabaseKind::Firebird, "QIBASE", ""},
+        {"dbexpoda40.dll", both, DatabaseKind::Oracle, "QOCI", ""},
+        {"dbexpoda409x.dll", both, DatabaseKind::Oracle, "QOCI", ""},
+        {"dbexpoda40.dll", {false, true}, DatabaseKind::Oracle, "QODBC", oracleOdbc},
+        {"dbexpoda409x.dll", none, DatabaseKind::Oracle, "QODBC", oracleOdbc},
+        {"DBXORA.DLL", both, DatabaseKind::Oracle, "QODBC", oracleOdbc},
+        {"DBXORA.DLL", none, DatabaseKind::Oracle, "QODBC", oracleOdbc},
+        {"dbexpdb2.dll", both, DatabaseKind::Db2, "QDB2", ""},
+        {"dbexpdb2.dll", {true, false}, DatabaseKind::Db2, "QODBC", "IBM DB2 ODBC DRIVER"},
+        {"dbexpsda40.dll", both, DatabaseKind::SqlServer, "QODBC", "ODBC Driver 18 for SQL Server"},
+        {"dbexpsda409x.dll", none, DatabaseKind::SqlServer, "QODBC",
          "ODBC Driver 18 for SQL Server"},
-        {"dbexpsda409x.dll", false, DatabaseKind::SqlServer, "QODBC",
-         "ODBC Driver 18 for SQL Server"},
-        {"dbxmss.dll", false, DatabaseKind::SqlServer, "QODBC", "FreeTDS"},
+        {"dbxmss.dll", none, DatabaseKind::SqlServer, "QODBC", "FreeTDS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.library);
-        const QtDriverChoice choice = qtDriverFor(library(c.library), c.nativeDb2);
+        const QtDriverChoice choice = qtDriverFor(library(c.library), c.native);
         EXPECT_EQ(choice.kind, c.kind);
         EXPECT_EQ(choice.qtDriver, QString(c.qtDriver));
         EXPECT_EQ(choice.odbcDriver, QString(c.odbc));
     }
-    EXPECT_THROW(qtDriverFor(library("other.dll"), false), DbError);
+    EXPECT_THROW(qtDriverFor(library("other.dll"), none), DbError);
 }
 
 TEST(QtDrivers, EnvironmentReplacesOdbcDriverNamesAndAddsOptions) {
@@ -50,22 +57,22 @@ TEST(QtDrivers, EnvironmentReplacesOdbcDriverNamesAndAddsOptions) {
         const char* optionsVariable;
         const char* library;
     };
-    const Case cases[] = {{kOdbcOracleVariable, kOdbcOracleOptionsVariable, "dbxora.dll"},
+    const Case cases[] = {{kOdbcOracleVariable, kOdbcOracleOptionsVariable, "dbexpoda40.dll"},
                           {kOdbcDb2Variable, kOdbcDb2OptionsVariable, "dbexpdb2.dll"},
                           {kOdbcSqlServerVariable, kOdbcSqlServerOptionsVariable, "dbexpsda40.dll"},
                           {kOdbcFreeTdsVariable, kOdbcFreeTdsOptionsVariable, "dbxmss.dll"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.library);
-        EXPECT_EQ(qtDriverFor(library(c.library), false).odbcOptions, "");  // none by default
+        EXPECT_EQ(qtDriverFor(library(c.library), {}).odbcOptions, "");  // none by default
         qputenv(c.nameVariable, "My Driver");
         qputenv(c.optionsVariable, "Opt=1");
-        const QtDriverChoice choice = qtDriverFor(library(c.library), false);
+        const QtDriverChoice choice = qtDriverFor(library(c.library), {});
         EXPECT_EQ(choice.odbcDriver, "My Driver");
         EXPECT_EQ(choice.odbcOptions, "Opt=1");
         // Each system reads its own variable only.
         for (const Case& other : cases) {
             if (&other == &c) continue;
-            EXPECT_EQ(qtDriverFor(library(other.library), false).odbcOptions, "");
+            EXPECT_EQ(qtDriverFor(library(other.library), {}).odbcOptions, "");
         }
         qunsetenv(c.nameVariable);
         qunsetenv(c.optionsVariable);
