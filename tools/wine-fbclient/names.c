@@ -42,6 +42,25 @@ static WCHAR* wide(const char* text) {
     return out;
 }
 
+/* Wine names a drive's files through its dosdevices/c: link, and a colon in a local name reads
+   as a host to the client: the folder's link is resolved. The file itself may not exist yet. */
+static char* resolved(const char* path) {
+    const char* slash = strrchr(path, '/');
+    char *folder, *real, *out;
+    if (!slash || slash == path) return strdup(path);
+    folder = strndup(path, slash - path);
+    real = folder ? realpath(folder, NULL) : NULL;
+    free(folder);
+    if (!real) return strdup(path);
+    out = malloc(strlen(real) + strlen(slash) + 1);
+    if (out) {
+        strcpy(out, real);
+        strcat(out, slash);
+    }
+    free(real);
+    return out;
+}
+
 /* The Unix path of a Windows path, or NULL when Wine cannot map it. */
 static char* unix_path(const char* path) {
     WCHAR* windows = wide(path);
@@ -50,7 +69,7 @@ static char* unix_path(const char* path) {
     mapped = wine_get_unix_file_name(windows);
     free(windows);
     if (!mapped) return NULL;
-    out = strdup(mapped);
+    out = resolved(mapped);
     HeapFree(GetProcessHeap(), 0, mapped);
     return out;
 }
