@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/engine/StartUp.h"
+#include "cli/StandardStreams.h"
 #include "db/SettingsFiles.h"
 
 namespace qv::cli {
@@ -24,9 +25,10 @@ struct NoWindow : app::StartupView {
 void noteMissingSettings(const QString& startFolder, const char* command) {
     const QString settings = startFolder + QString::fromUtf16(app::kSettingsFileName);
     if (QFileInfo::exists(settings)) return;  // anything else of that name: the reader tells
-    std::fprintf(
-        stderr, "quorvane-cli %s: %s not found; connecting with the defaults\n", command,
-        QDir::toNativeSeparators(QFileInfo(settings).absoluteFilePath()).toLocal8Bit().constData());
+    writeText(stderr,
+              QStringLiteral("quorvane-cli %1: %2 not found; connecting with the defaults\n")
+                  .arg(QLatin1String(command),
+                       QDir::toNativeSeparators(QFileInfo(settings).absoluteFilePath())));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <cstdio>
 
+#include "cli/StandardStreams.h"
 #include "core/CodePage.h"
 #include "core/Text.h"
 
@@ -110,8 +111,8 @@ ScriptFile readScriptFile(const QString& path) {
 std::optional<QStringList> readScriptFor(const char* command, const QString& path) {
     const ScriptFile script = readScriptFile(path);
     if (script.problem == ScriptFile::Problem::None) return script.lines;
-    std::fprintf(stderr, "quorvane-cli %s: %s\n", command,
-                 script.message.toLocal8Bit().constData());
+    writeText(stderr,
+              QStringLiteral("quorvane-cli %1: %2\n").arg(QLatin1String(command), script.message));
     return std::nullopt;
 }
 

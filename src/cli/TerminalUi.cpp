@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "cli/StandardStreams.h"
+
 namespace qv::cli {
 
 TerminalUi::TerminalUi(Answer answer, std::FILE* out)
@@ -16,9 +18,7 @@ void TerminalUi::print(const QString& text) {
     // Dialog texts use CR LF or LF; a terminal wants LF only.
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    std::fputs(lines.toLocal8Bit().constData(), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);
+    writeText(out_, lines + QLatin1Char('\n'));
 }
 
 void TerminalUi::endProgressLine() {

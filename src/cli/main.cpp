@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     const std::string name = args.takeFirst().toStdString();
     auto it = qv::cli::commands().find(name);
     if (it == qv::cli::commands().end()) {
-        std::fprintf(stderr, "quorvane-cli: unknown command '%s'\n\n", name.c_str());
+        qv::cli::writeText(stderr, QStringLiteral("quorvane-cli: unknown command '%1'\n\n")
+                                       .arg(QString::fromStdString(name)));
         printHelp(stderr);
         return 64;
     }

@@ -59,6 +59,9 @@ QString fromCodePage(const QByteArray& bytes) {
 }
 
 QString fromCodePageOrWindows1252(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString unicode = utf8(bytes);
+    if (!utf8.hasError()) return unicode;
     QStringDecoder decode = localeDecoder();
     const QString text = decode(bytes);
     return decode.hasError() ? fromWindows1252(bytes) : text;

@@ -13,6 +13,8 @@ QByteArray toCodePage(const QString& text);
 
 // Files written on the customer's Windows machine are in its ANSI code page, Windows-1252 for
 // Portuguese and Spanish: bytes that are not valid in the workstation's code page are read so.
+// Bytes that are valid UTF-8 are read as UTF-8 first: Notepad saves UTF-8 by default since
+// Windows 10, and ANSI text with accents is next to never valid UTF-8.
 QString fromCodePageOrWindows1252(const QByteArray& bytes);
 QString fromWindows1252(const QByteArray& bytes);
 

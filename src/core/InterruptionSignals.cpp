@@ -34,11 +34,19 @@ bool noteSignal(int signo) {
 
 #ifdef Q_OS_WIN
 
-BOOL WINAPI onConsoleEvent(DWORD) {
-    if (noteSignal(SIGINT)) ExitProcess(exitStatusForSignal(SIGINT));
+// Without a wait for the run to end: the user will not wait for it either.
+[[noreturn]] void endNow() {
+    TerminateProcess(GetCurrentProcess(), exitStatusForSignal(SIGINT));
+    for (;;) Sleep(INFINITE);
+}
+
+BOOL WINAPI onConsoleEvent(DWORD event) {
+    handleConsoleEvent(event);
     return TRUE;
 }
 
+// Ctrl-C that the process was started with turned off (start /b, a new process group) stays
+// off, as an ignored SIGINT does elsewhere; Ctrl-Break and a close always arrive.
 void install() {
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
@@ -98,6 +106,17 @@ void install() {
 #endif
 
 }  // namespace
+
+#ifdef Q_OS_WIN
+// Each event comes in a thread of its own. After a close, log-off or shut-down the process is
+// ended as soon as the handler returns, so it does not: it waits for the program to finish the
+// run and end, which Windows allows a few seconds.
+void handleConsoleEvent(unsigned long event) {
+    if (noteSignal(SIGINT)) endNow();
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        for (;;) Sleep(INFINITE);
+}
+#endif
 
 void installInterruptionSignals(FirstSignal first) {
     firstEnds.store(first == FirstSignal::EndsTheProcess);

@@ -1,7 +1,7 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP (Ctrl-C, kill, a closed terminal; on Windows the console's Ctrl-C,
-// Ctrl-Break and close). The first one asks the run to stop at its next statement; a second
-// one ends the process at once: the user will not wait.
+// Ctrl-Break and close, each noted as SIGINT). The first one asks the run to stop at its next
+// statement; a second one ends the process at once: the user will not wait.
 
 namespace qv {
 
@@ -19,6 +19,12 @@ int interruptionSignalDescriptor();
 
 // The first signal caught, 0 when none.
 int caughtSignal();
+
+#ifdef _WIN32
+// What the console control handler does with a console event (CTRL_C_EVENT, CTRL_BREAK_EVENT,
+// CTRL_CLOSE_EVENT...). After a close it does not return: the process ends first.
+void handleConsoleEvent(unsigned long event);
+#endif
 
 // What a process ended by signal `signo` reports, as shells do.
 constexpr int exitStatusForSignal(int signo) {

@@ -5,11 +5,11 @@
 namespace qv {
 
 QString pathFromWindows(const QString& path) {
-#ifdef Q_OS_WIN
-    return path;
-#else
-    return replaceAll(path, QStringLiteral("\\"), QStringLiteral("/"));
-#endif
+    const QString slashes = replaceAll(path, QStringLiteral("\\"), QStringLiteral("/"));
+    QString out;
+    for (const QChar c : slashes)
+        if (c != QLatin1Char('/') || !out.endsWith(QLatin1Char('/'))) out += c;
+    return slashes.startsWith(QLatin1String("//")) ? QLatin1Char('/') + out : out;
 }
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "db/SettingsFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,11 +33,8 @@ DatabaseKind kindOf(const QString& line) {
     return DatabaseKind::SqlServer;
 }
 
-// The folder is written on Windows and may hold backslashes.
+// The folder is written on Windows and may hold backslashes, and end in one.
 QString passwordFileIn(const QString& updateFolder) {
-    const QChar last = updateFolder.back();
-    if (last == QChar('\\') || last == QChar('/'))
-        return pathFromWindows(updateFolder + QStringLiteral("senhabd.dat"));
     return pathFromWindows(updateFolder + QStringLiteral("/senhabd.dat"));
 }
 
@@ -48,14 +46,20 @@ void readPasswordFile(ConnectionSettings& settings, Language language) {
     settings.password = descramblePassword(lines.isEmpty() ? QString() : lines.first());
 }
 
+// A file's name in a message, with the separators the user's system writes.
+QString shownName(const QString& fileName) {
+    return QDir::toNativeSeparators(fileName);
+}
+
 // A settings file is a few lines; a device, a pipe or a huge file would be read without end or
 // fill the memory before anything could be said about it.
 void refuseWhatIsNoSettingsFile(const QFileInfo& info, const QString& fileName,
                                 const texts::UserTexts& texts) {
-    if (info.isDir()) throw DbError(texts.settingsFileIsFolder.arg(fileName));
-    if (!info.isFile()) throw SettingsFileRefused(texts.settingsFileNotRegular.arg(fileName));
+    if (info.isDir()) throw DbError(texts.settingsFileIsFolder.arg(shownName(fileName)));
+    if (!info.isFile())
+        throw SettingsFileRefused(texts.settingsFileNotRegular.arg(shownName(fileName)));
     if (info.size() > kLargestSettingsFile)
-        throw SettingsFileRefused(texts.settingsFileTooLarge.arg(fileName));
+        throw SettingsFileRefused(texts.settingsFileTooLarge.arg(shownName(fileName)));
 }
 
 QByteArray readSettingsBytes(const QString& fileName, Language language) {
@@ -63,14 +67,14 @@ QByteArray readSettingsBytes(const QString& fileName, Language language) {
     refuseWhatIsNoSettingsFile(QFileInfo(fileName), fileName, texts);
     QFile file(fileName);
     const auto unreadable = [&] {
-        return DbError(texts.settingsFileUnreadable.arg(fileName, file.errorString()));
+        return DbError(texts.settingsFileUnreadable.arg(shownName(fileName), file.errorString()));
     };
     if (!file.open(QIODevice::ReadOnly)) throw unreadable();
     // Read no further than the limit: the file may have grown since it was measured.
     const QByteArray bytes = file.read(kLargestSettingsFile + 1);
     if (file.error() != QFileDevice::NoError) throw unreadable();
     if (bytes.size() > kLargestSettingsFile)
-        throw SettingsFileRefused(texts.settingsFileTooLarge.arg(fileName));
+        throw SettingsFileRefused(texts.settingsFileTooLarge.arg(shownName(fileName)));
     return bytes;
 }
 
@@ -89,10 +93,11 @@ QString undecodableReason(const QByteArray& bytes, const texts::UserTexts& texts
 // Without a database every connection fails with a message about an empty file name.
 DbError missingDatabase(const QString& fileName, const QByteArray& bytes, Language language) {
     const texts::UserTexts& texts = texts::userTexts(language);
-    const QString text = texts.settingsFileNamesNoDatabase.arg(fileName);
+    const QString text = texts.settingsFileNamesNoDatabase.arg(shownName(fileName));
     const QString reason = undecodableReason(bytes, texts);
     if (reason.isEmpty()) return DbError(text);
-    return DbError(texts.settingsFileUndecodable.arg(fileName, reason) + QChar('\n') + text);
+    return DbError(texts.settingsFileUndecodable.arg(shownName(fileName), reason) + QChar('\n') +
+                   text);
 }
 
 }  // namespace

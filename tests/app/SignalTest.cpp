@@ -1,5 +1,6 @@
 // Ctrl-C, kill and a closed terminal, sent to the two programs as a user sends them, during runs
-// on real Firebird databases.
+// on real Firebird databases. On Windows the command line gets Ctrl-Break in a console it shares
+// with this test; the window has no console, and Windows closes it through its own messages.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,10 @@
 #include "core/texts/UserTexts.h"
 #include "db/firebird/CreateDatabase.h"
 #include "support/FirebirdFixture.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace qv;
 
@@ -42,6 +47,13 @@ struct Started {
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir);
+#ifdef Q_OS_WIN
+        // A process group of its own on this console: console events sent to it reach it only.
+        if (!GetConsoleWindow()) AllocConsole();
+        process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* a) {
+            a->flags = (a->flags | CREATE_NEW_PROCESS_GROUP) & ~DWORD(CREATE_NO_WINDOW);
+        });
+#endif
         process.start(program, args);
         EXPECT_TRUE(process.waitForStarted());
     }
@@ -50,17 +62,30 @@ struct Started {
         process.kill();
         process.waitForFinished();
     }
-    pid_t pid() const { return static_cast<pid_t>(process.processId()); }
+#ifdef Q_OS_WIN
+    // Ctrl-Break to its process group, whatever the signal: the program takes Ctrl-C, Ctrl-Break
+    // and a closed console alike, as SIGINT, and Ctrl-C cannot be sent to one group alone.
+    // False where console events cannot be sent to a process group: Wine 8 fails the call.
+    bool send(int) {
+        sinceSignal.start();
+        return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, DWORD(process.processId())) != 0;
+    }
+#else
+    pid_t pid() const {
+        return static_cast<pid_t>(process.processId());
+    }
     void send(int signo) {
         sinceSignal.start();
         ::kill(pid(), signo);
     }
+#endif
     // The exit code once it has ended by itself (-1 when it did not or crashed); the time-out is
     // only a guard, far above what a stop takes.
     int exitCode() {
         if (!process.waitForFinished(60000)) return -1;
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
+#ifndef Q_OS_WIN
     // The program has taken the signals over: they are blocked in its threads.
     bool ownsSignals() const {
         QFile status(QStringLiteral("/proc/%1/status").arg(pid()));
@@ -70,6 +95,7 @@ struct Started {
                 return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGTERM - 1));
         return false;
     }
+#endif
 };
 
 void writeFile(const QString& path, const QByteArray& content) {
@@ -119,7 +145,14 @@ void expectRunInterrupted(const Folder& folder, const QByteArray& script, int si
     Started cli(QV_CLI_PATH, {"run", "--dir", folder.dir.path(), "--script", folder.path("s.sql")},
                 folder.dir.path());
     ASSERT_TRUE(waitUntil([&] { return !folder.log().isEmpty() && underWay(); }, 60000));
+#ifdef Q_OS_WIN
+    if (!cli.send(signo))
+        GTEST_SKIP() << "console events cannot be sent to a process group here (error "
+                     << GetLastError()
+                     << "); core_tests' ConsoleEventsDeathTest covers the handler";
+#else
     cli.send(signo);
+#endif
     EXPECT_EQ(cli.exitCode(), 130) << cli.process.readAllStandardError().toStdString();
     EXPECT_LT(cli.sinceSignal.elapsed(), 5000);  // a pause is cut short
     const QStringList lines = test::fileLines(folder.log());
@@ -151,6 +184,9 @@ TEST(ProgramSignals, CommandLineRunStopsBetweenStatementsOnAServer) {
                          [&] { return folder.hasTable("T_SIG"); });
 }
 
+#ifndef Q_OS_WIN
+// Neither can be sent on Windows: the window gets no console events, and a process cannot be
+// stopped there to receive two at once.
 TEST(ProgramSignals, IdleWindowClosesAtOnce) {
     test::FirebirdDatabase db;
     Folder folder(db.path());
@@ -190,3 +226,4 @@ TEST(ProgramSignals, SecondSignalEndsTheProcessAtOnce) {
         EXPECT_LT(p.sinceSignal.elapsed(), 5000);
     }
 }
+#endif

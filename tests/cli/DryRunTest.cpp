@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 
 #include "common/QtPrinters.h"
+#include "core/BuildLanguage.h"
+#include "core/texts/UserTexts.h"
 #include "script/Scripts.h"
 
 namespace {
@@ -119,6 +121,21 @@ TEST_F(DryRun, PrintsWhatEachSystemReceives) {
         EXPECT_EQ(r.out, QString::fromUtf8(expected)) << options.join(' ').toStdString();
         EXPECT_EQ(r.err, "");
     }
+}
+
+// What the command line tells the user reaches a pipe as UTF-8, accents and all, on every
+// system; Windows' code page would otherwise turn them into its own bytes or question marks.
+TEST_F(DryRun, AccentedMessagesReachAPipeAsUtf8) {
+    const QString folder = dir.filePath(QString::fromUtf8("Produção"));
+    ASSERT_TRUE(QDir(folder).mkpath("conexao.dat"));  // a folder where the file should be
+    QProcess p;
+    p.start(QUORVANE_CLI, {"run", "--dir", folder});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString said =
+        qv::texts::userTexts(qv::kBuildLanguage)
+            .settingsFileIsFolder.arg(QDir::toNativeSeparators(folder + "/conexao.dat"));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_TRUE(err.contains(said.toUtf8())) << err.toHex().toStdString();
 }
 
 TEST_F(DryRun, OracleVersionSelectsTaggedStatements) {

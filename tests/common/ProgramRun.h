@@ -9,11 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/LogFile.h"
+
 namespace qv::test {
 
 struct ProgramResult {
     int exitCode = -1;  // -1 when the program crashed or was killed
-    QString out, err;
+    QString out, err;  // written as UTF-8 to pipes on every system
 };
 
 // Standard input stays open and nothing is written to it: a program that waited on it would
@@ -31,8 +33,8 @@ inline ProgramResult runProgram(
         ADD_FAILURE() << program.toStdString() << " did not end in time";
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 inline QStringList logsIn(const QString& dir) {
@@ -41,9 +43,7 @@ inline QStringList logsIn(const QString& dir) {
 
 // A run log's or a settings file's lines (CR LF).
 inline QStringList fileLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLocal8Bit(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    return codePageFileText(path).value_or(QString()).split("\r\n", Qt::SkipEmptyParts);
 }
 
 }  // namespace qv::test

@@ -118,15 +118,12 @@ TEST_F(SettingsFilesTest, PasswordFileInTheUpdateFolder) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/sist", "sist/senhabd.dat", "fromSist"},     {"/sist/", "sist/senhabd.dat", "fromSist"},
-#ifdef Q_OS_WIN
-        {"/sist\\", "sist\\senhabd.dat", "backslash"},  // appended as it is, no slash added
-#else
-        // Written on Windows: only Windows reads "\\" as a separator, as for /DIR=.
+        {"/sist", "sist/senhabd.dat", "fromSist"},
+        {"/sist/", "sist/senhabd.dat", "fromSist"},
+        // Written on Windows, read alike everywhere: "\\" is a separator, as for /DIR=.
         {"/sist\\", "sist/senhabd.dat", "backslash"},
         {"\\sist\\", "sist/senhabd.dat", "backslashes"},
         {"\\sist", "sist/senhabd.dat", "slashAdded"},
-#endif
         {"/sist ", "sist /senhabd.dat", "blank"},      // the trailing blank stays
         {"/none", "sist/senhabd.dat", "vorplitanes"},  // no file there: default kept
     };
@@ -139,8 +136,9 @@ TEST_F(SettingsFilesTest, PasswordFileInTheUpdateFolder) {
         ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
         pw.write(toCodePage(scramblePassword(c.expected) + "\r\nsecond line\r\n"));
         pw.close();
-        write("conexao.dat",
-              ("DATABASE=x\nDIRATUALIZACAO=" + local.path() + c.subfolder + "\n").toUtf8());
+        // On Windows the folder as its users write it: C:\Users\...
+        const QString folder = QDir::toNativeSeparators(local.path()) + c.subfolder;
+        write("conexao.dat", ("DATABASE=x\nDIRATUALIZACAO=" + folder + "\n").toUtf8());
         EXPECT_EQ(read().password, QString(c.expected));
     }
 }
@@ -191,7 +189,7 @@ TEST_F(SettingsFilesTest, SettingsThatCannotConnectSayWhy) {
             ASSERT_TRUE(QDir(local.path()).mkdir("conexao.dat"));
         else
             writeFile(local.filePath("conexao.dat"), c.content);
-        const QString file = local.filePath("conexao.dat");
+        const QString file = QDir::toNativeSeparators(local.filePath("conexao.dat"));  // as shown
         const texts::UserTexts& t = texts::userTexts(static_cast<Language>(c.language));
         const QString noDatabase = t.settingsFileNamesNoDatabase.arg(file);
         const QString expected =
@@ -222,7 +220,8 @@ TEST_F(SettingsFilesTest, UnreadablePasswordFileKeepsWhatConexaoDatSaid) {
         ADD_FAILURE() << "no error";
     } catch (const SettingsError& e) {
         EXPECT_EQ(e.message(), texts::userTexts(Language::Portuguese)
-                                   .settingsFileIsFolder.arg(dir.filePath("senhabd.dat")));
+                                   .settingsFileIsFolder.arg(
+                                       QDir::toNativeSeparators(dir.filePath("senhabd.dat"))));
         EXPECT_EQ(e.settingsSoFar().kind, DatabaseKind::Oracle);
         EXPECT_EQ(e.settingsSoFar().database, "ORCL");
         EXPECT_EQ(e.settingsSoFar().password, "vorplitanes");

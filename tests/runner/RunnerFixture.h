@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/LogFile.h"
 #include "core/texts/UserTexts.h"
 #include "db/DatabaseSession.h"
 #include "runner/RunEnvironment.h"
@@ -84,9 +85,9 @@ inline RunOptions portugueseOptions() {
 
 // Lines of a log file, cut at CR LF.
 inline QStringList readLog(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<no log at %1>").arg(path)};
-    QString text = QString::fromUtf8(f.readAll());
+    const std::optional<QString> log = codePageFileText(path);
+    if (!log) return {QStringLiteral("<no log at %1>").arg(path)};
+    QString text = *log;
     if (text.endsWith(QStringLiteral("\r\n"))) text.chop(2);
     return text.split(QStringLiteral("\r\n"));
 }

@@ -16,6 +16,7 @@
 #include "app/engine/StartUp.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
+#include "cli/StandardStreams.h"
 #include "cli/TerminalUi.h"
 #include "core/BuildLanguage.h"
 #include "core/CodePage.h"
@@ -61,7 +62,7 @@ struct Options {
 
 void printError(const QString& text) {
     std::fflush(stdout);
-    std::fprintf(stderr, "quorvane-cli demo: %s\n", text.toLocal8Bit().constData());
+    writeText(stderr, QStringLiteral("quorvane-cli demo: %1\n").arg(text));
 }
 
 bool parseOptions(const QStringList& args, Options& out) {
@@ -249,7 +250,7 @@ int demo(const QStringList& args) {
         printError(userMessage(e));
         return kFailed;
     }
-    std::printf("%s\n", QDir::toNativeSeparators(database).toLocal8Bit().constData());
+    writeText(stdout, QDir::toNativeSeparators(database) + QLatin1Char('\n'));
     return kCreated;
 }
 

@@ -14,6 +14,7 @@
 #include "cli/FolderStartUp.h"
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
+#include "cli/StandardStreams.h"
 #include "cli/TerminalUi.h"
 #include "core/BuildLanguage.h"
 #include "core/Error.h"
@@ -99,8 +100,9 @@ bool parseOptions(const QStringList& args, Options& out) {
         }
     }
     if (error.isEmpty()) return true;
-    std::fprintf(stderr, "quorvane-cli run: %s\n\n%s\n", error.toLocal8Bit().constData(),
-                 kUsageText);
+    writeText(
+        stderr,
+        QStringLiteral("quorvane-cli run: %1\n\n%2\n").arg(error, QString::fromUtf8(kUsageText)));
     return false;
 }
 
@@ -130,7 +132,7 @@ void warnAboutScript(app::ApplicationState& state, const QStringList& lines) {
     const QList<PreparedStatement> statements =
         prepareScript(lines, app::preparationContextFor(state));
     for (const QString& warning : scriptWarnings(statements, ledgerGuidWidth(state.session)))
-        std::fprintf(stderr, "quorvane-cli run: warning: %s\n", warning.toLocal8Bit().constData());
+        writeText(stderr, QStringLiteral("quorvane-cli run: warning: %1\n").arg(warning));
 }
 
 // The run goes on without a lock: one line on standard error.
@@ -138,8 +140,8 @@ void warnWhenUnlocked(app::Services& services) {
     services.lockDatabase = [take = services.lockDatabase](app::ApplicationState& state) {
         db::RunLockOutcome outcome = take(state);
         if (outcome.unavailable())
-            std::fprintf(stderr, "quorvane-cli run: warning: %s\n",
-                         app::lockUnavailableText(state, outcome).toLocal8Bit().constData());
+            writeText(stderr, QStringLiteral("quorvane-cli run: warning: %1\n")
+                                  .arg(app::lockUnavailableText(state, outcome)));
         return outcome;
     };
 }
@@ -175,10 +177,9 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
     if (options.resume && !attempt.stop && attempt.run.outcome != RunOutcome::StoppedEarly)
         std::printf("skipped %d statements already in the ledger\n", attempt.run.skipped);
     if (!attempt.run.logPath.isEmpty())
-        std::printf("%s\n",
-                    QDir::toNativeSeparators(QFileInfo(attempt.run.logPath).absoluteFilePath())
-                        .toLocal8Bit()
-                        .constData());
+        writeText(stdout,
+                  QDir::toNativeSeparators(QFileInfo(attempt.run.logPath).absoluteFilePath()) +
+                      QLatin1Char('\n'));
     return exitCodeFor(attempt);
 }
 

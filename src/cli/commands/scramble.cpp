@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/Command.h"
+#include "cli/StandardStreams.h"
 #include "core/CodePage.h"
 #include "core/Error.h"
 #include "db/PasswordScrambling.h"
@@ -32,8 +33,8 @@ int scramble(const QStringList& args) {
         std::fputc('\n', stdout);
         return 0;
     } catch (const qv::db::ScrambleError& e) {
-        std::fprintf(stderr, "quorvane-cli scramble: %s\n",
-                     qv::userMessage(e).toLocal8Bit().constData());
+        qv::cli::writeText(stderr,
+                           QStringLiteral("quorvane-cli scramble: %1\n").arg(qv::userMessage(e)));
         return 65;
     }
 }

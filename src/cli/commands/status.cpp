@@ -13,6 +13,7 @@
 #include "cli/FolderStartUp.h"
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
+#include "cli/StandardStreams.h"
 #include "cli/TerminalUi.h"
 #include "core/BuildLanguage.h"
 #include "core/Error.h"
@@ -92,13 +93,13 @@ bool parseOptions(const QStringList& args, Options& out) {
         }
     }
     if (error.isEmpty()) return true;
-    std::fprintf(stderr, "quorvane-cli status: %s\n\n%s\n", error.toLocal8Bit().constData(),
-                 kUsageText);
+    writeText(stderr, QStringLiteral("quorvane-cli status: %1\n\n%2\n")
+                          .arg(error, QString::fromUtf8(kUsageText)));
     return false;
 }
 
 void printLine(const QString& text) {
-    std::printf("%s\n", text.toLocal8Bit().constData());
+    writeText(stdout, text + QLatin1Char('\n'));
 }
 
 QString systemName(const app::ApplicationState& state) {
@@ -176,8 +177,7 @@ void printWarnings(const app::ApplicationState& state, const ScriptStatus& statu
     const QList<PreparedStatement> statements =
         prepareScript(lines, app::preparationContextFor(state));
     for (const QString& warning : scriptWarnings(statements, status.ledgerWidth))
-        std::fprintf(stderr, "quorvane-cli status: warning: %s\n",
-                     warning.toLocal8Bit().constData());
+        writeText(stderr, QStringLiteral("quorvane-cli status: warning: %1\n").arg(warning));
 }
 
 void printReport(const app::ApplicationState& state, const ScriptStatus& status,
@@ -218,7 +218,7 @@ int reportStatus(const Options& options, const QStringList& lines) {
         status = readScriptStatus(state.session, lines, app::preparationContextFor(state));
         lock = db::lookAtLock(state.session);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "quorvane-cli status: %s\n", userMessage(e).toLocal8Bit().constData());
+        writeText(stderr, QStringLiteral("quorvane-cli status: %1\n").arg(userMessage(e)));
         return isRefusedSettingsFile(e) ? kUsage : kCannotRead;
     }
     if (!status.complete)

@@ -7,6 +7,7 @@
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/ScriptFile.h"
+#include "cli/StandardStreams.h"
 #include "core/BuildLanguage.h"
 #include "core/Error.h"
 #include "dialect/TranslateStatement.h"
@@ -67,7 +68,7 @@ std::optional<DatabaseKind> kindNamed(const QString& name) {
 
 void printError(const QString& text) {
     std::fflush(stdout);
-    std::fprintf(stderr, "quorvane-cli translate: %s\n", text.toUtf8().constData());
+    writeText(stderr, QStringLiteral("quorvane-cli translate: %1\n").arg(text));
 }
 
 // The options, or the message that explains why they are wrong.
@@ -160,8 +161,7 @@ int dryRun(const Options& o, const QStringList& lines) {
             if (!st.taken()) continue;
             const dialect::TranslationResult t =
                 dialect::translateStatement(st.text, target, catalog);
-            const QByteArray text = block(planStatement(st, t, kind), st).toUtf8();
-            std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+            writeText(stdout, block(planStatement(st, t, kind), st));
         } catch (const ScriptError& e) {
             printError(QStringLiteral("line %1: %2").arg(e.line()).arg(e.message()));
             return kScriptFailed;
