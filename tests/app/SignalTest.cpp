@@ -21,6 +21,10 @@
 
 using namespace qv;
 
+// POSIX signals sent with kill(): Windows has none of them (a console control event stops a run
+// there).
+#ifndef Q_OS_WIN
+
 namespace {
 
 const QString kInterrupted = texts::userTexts(kBuildLanguage).runInterrupted;
@@ -190,3 +194,5 @@ TEST(ProgramSignals, SecondSignalEndsTheProcessAtOnce) {
         EXPECT_LT(p.sinceSignal.elapsed(), 5000);
     }
 }
+
+#endif  // Q_OS_WIN
