@@ -60,7 +60,7 @@ QString serverEnvironment(const QString& hostRoot) {
         .arg(shellQuoted(hostRoot), shellQuoted(hostRoot + QStringLiteral("/lock")));
 }
 
-// A root folder of the server's own: links to the engine's files, its configuration and a
+// A root folder of the server's own: copies of the engine's files, its configuration and a
 // security database whose SYSDBA has the test password.
 bool prepareRoot(const QString& root, int port, QString& reason) {
     const QString engine = engineFolder();
@@ -83,11 +83,12 @@ bool prepareRoot(const QString& root, int port, QString& reason) {
             "create database '%1';\ncreate user SYSDBA password '%2' using plugin Srp;\ncommit;\n")
             .arg(security, kFirebirdPassword)
             .toUtf8());
-    // Links made by the shell: a Windows program's links are shortcut files.
+    // Copies, not links: under Wine a link to a folder looks like the folder itself, and removing
+    // the root would empty the installed engine.
     QString script = serverEnvironment(hostRoot) +
                      QStringLiteral("cd %1 && mkdir lock\n").arg(shellQuoted(hostRoot));
     for (const char* name : {"plugins", "intl", "UDF", "firebird.msg", "plugins.conf"})
-        script += QStringLiteral("ln -s %1 .\n")
+        script += QStringLiteral("cp -RL %1 .\n")
                       .arg(shellQuoted(engine + QChar('/') + QLatin1String(name)));
     script += QStringLiteral("isql-fb -user SYSDBA -i init.sql\n");
     const QString log = root + QStringLiteral("/init.log");
@@ -153,6 +154,9 @@ QList<QVariantList> queryFirebird(const QString& database, const QString& sql,
 FirebirdDatabase::FirebirdDatabase() : path_(dir_.filePath(QStringLiteral("test.fdb"))) {
     db::createFirebirdDatabase(path_, kFirebirdUser, kFirebirdPassword);
 }
+
+FirebirdServer::FirebirdServer()
+    : root_(hostTemporaryFolder() + QStringLiteral("/qv-firebird-XXXXXX")) {}
 
 std::unique_ptr<FirebirdServer> FirebirdServer::start(QString& reason) {
     if (!QFileInfo(localPath(serverBinary())).isFile()) {

@@ -84,6 +84,10 @@ QString localPath(const QString& hostPath) {
     return dosPath;
 }
 
+QString hostTemporaryFolder() {
+    return localPath(QStringLiteral("/tmp"));
+}
+
 int runOnHost(const QString& script, const QString& log, int timeoutMs) {
     return runDetached(script, log, timeoutMs);
 }
@@ -108,6 +112,10 @@ QString hostPath(const QString& path) {
 
 QString localPath(const QString& hostPath) {
     return hostPath;
+}
+
+QString hostTemporaryFolder() {
+    return QDir::tempPath();
 }
 
 int runOnHost(const QString& script, const QString& log, int timeoutMs) {

@@ -10,6 +10,9 @@ namespace qv::test {
 // `path` as this program names it, as the server's system names it, and back.
 QString hostPath(const QString& path);
 QString localPath(const QString& hostPath);
+// A folder for temporary files that the server names without a colon: Wine reaches the Windows
+// one through dosdevices/c:, and Firebird reads what stands before a colon as a host name.
+QString hostTemporaryFolder();
 
 // Runs `script` with /bin/sh, its output into `log` (a local path); its exit code, or -1 when it
 // did not end within `timeoutMs`.
