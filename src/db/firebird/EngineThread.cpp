@@ -1,6 +1,35 @@
 #include "db/firebird/EngineThread.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace qv::db::firebird {
+
+namespace {
+
+// MinGW's libstdc++ 12 builds std::atomic::wait from a condition variable that notify signals
+// without its mutex, so a wake-up between the check and the wait is lost and both threads wait
+// forever. Windows' own address wait has no such gap.
+#ifdef Q_OS_WIN
+void waitWhile(std::atomic<int>& state, int value) {
+    while (state.load() == value) WaitOnAddress(&state, &value, sizeof value, INFINITE);
+}
+
+void wake(std::atomic<int>& state) {
+    WakeByAddressAll(&state);
+}
+#else
+void waitWhile(std::atomic<int>& state, int value) {
+    state.wait(value);
+}
+
+void wake(std::atomic<int>& state) {
+    state.notify_one();
+}
+#endif
+
+}  // namespace
 
 EngineThread::EngineThread() {
     thread_.reset(QThread::create([this] { serve(); }));
@@ -12,7 +41,7 @@ EngineThread::EngineThread() {
 EngineThread::~EngineThread() {
     if (!thread_) return;
     state_.store(Stopping);
-    state_.notify_one();
+    wake(state_);
     thread_->wait();
 }
 
@@ -26,14 +55,14 @@ void EngineThread::run(const std::function<void()>& job) {
     job_ = &job;
     error_ = nullptr;
     state_.store(Posted);
-    state_.notify_one();
-    state_.wait(Posted);
+    wake(state_);
+    waitWhile(state_, Posted);
     if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
 }
 
 void EngineThread::serve() {
     for (;;) {
-        state_.wait(Idle);
+        waitWhile(state_, Idle);
         if (state_.load() == Stopping) return;
         try {
             (*job_)();
@@ -41,7 +70,7 @@ void EngineThread::serve() {
             error_ = std::current_exception();
         }
         state_.store(Idle);
-        state_.notify_one();
+        wake(state_);
     }
 }
 
