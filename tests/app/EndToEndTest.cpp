@@ -84,7 +84,8 @@ TEST_F(DemoDatabase, CommandLineUpdatesItOnceAndThenFindsItUpToDate) {
     const Result first = cli({"run", "--dir", demo}, work.path());
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     const QString log = first.out.trimmed();
-    EXPECT_TRUE(log.startsWith(work.path()));  // the working folder, named in full
+    EXPECT_TRUE(log.startsWith(
+        QDir::toNativeSeparators(work.path())));  // the working folder, named in full
     EXPECT_EQ(test::fileLines(log).size(), 1) << test::fileLines(log).join('\n').toStdString();
     EXPECT_EQ(versionOf(database), "5.18");
 

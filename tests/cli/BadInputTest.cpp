@@ -320,7 +320,7 @@ void checkLog(const Row& row, const RowFolder& s, const QStringList& before,
     }
     ASSERT_EQ(logs.size(), 1);
     const QString log = QDir(s.workDir).filePath(logs.first());
-    EXPECT_EQ(o.out.trimmed(), log);
+    EXPECT_EQ(o.out.trimmed(), QDir::toNativeSeparators(log));
     const QStringList lines = test::fileLines(log);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.first().startsWith("Base: "));
@@ -357,6 +357,17 @@ void checkPassword(const Row& row, const RowFolder& s) {
     EXPECT_EQ(db::readSettings(s.folder.path() + '/', Language::Portuguese).password, row.password);
 }
 
+// Devices under /dev and the unwritable /proc are Linux's: Windows has neither.
+bool linuxOnly(const Row& row) {
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(row.input).contains(QStringLiteral("device")) ||
+           QString::fromUtf8(row.input) == QStringLiteral("a log folder that cannot be written");
+#else
+    Q_UNUSED(row);
+    return false;
+#endif
+}
+
 }  // namespace
 
 TEST(BadInput, EachIsToldClearlyAndLeavesNothingHalfDone) {
@@ -364,6 +375,10 @@ TEST(BadInput, EachIsToldClearlyAndLeavesNothingHalfDone) {
     const std::unique_ptr<test::FirebirdServer> server = test::FirebirdServer::start(reason);
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.input);
+        if (linuxOnly(row)) {
+            std::printf("skipped '%s': Linux's devices and /proc only\n", row.input);
+            continue;
+        }
         if (row.needsServer && !server) {
             std::printf("skipped '%s': no Firebird server here: %s\n", row.input,
                         reason.toLocal8Bit().constData());

@@ -54,14 +54,17 @@ TEST_F(DemoUpdate, BuildsTheBaselineAndTakesTheUpdateCleanlyOnceAndHarmlesslyAga
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
     EXPECT_EQ(QDir(demo).entryList(QDir::Files, QDir::Name),
               QStringList({"DEMO.FDB", "conexao.dat", "senhabd.dat"}));
-    EXPECT_EQ(
-        fileLines(demo + "/conexao.dat"),
-        QStringList({"BANCODADOS=INTERBASE", "DATABASE=" + database, "DIRATUALIZACAO=" + demo}));
-    // The password and where it is used are the owner's alone.
+    EXPECT_EQ(fileLines(demo + "/conexao.dat"),
+              QStringList({"BANCODADOS=INTERBASE", "DATABASE=" + QDir::toNativeSeparators(database),
+                           "DIRATUALIZACAO=" + QDir::toNativeSeparators(demo)}));
+    // The password and where it is used are the owner's alone. Windows has no group and other
+    // permission bits: there the user's own folder keeps them.
+#ifndef Q_OS_WIN
     const QFile::Permissions others =
         QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     for (const char* settings : {"/conexao.dat", "/senhabd.dat"})
         EXPECT_EQ(QFile::permissions(demo + settings) & others, QFile::Permissions()) << settings;
+#endif
     EXPECT_EQ(scalar(database, "select VERSAO from GER_DBVERSAO"), "5.17");
     EXPECT_EQ(scalar(database, "select count(*) from GER_SQL_EXECUTADO"), "0");
 
@@ -132,7 +135,7 @@ TEST_F(DemoUpdate, ForceStopsAtSettingsFilesThatAreNotTheDemos) {
         }
         const Result r = cli({"demo", "--dir", folder.path(), "--force"}, work.path());
         EXPECT_EQ(r.exitCode, 73);
-        EXPECT_TRUE(r.err.contains(path)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(path))) << r.err.toStdString();
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   QStringList{c.file});
         if (!c.content.isEmpty()) {

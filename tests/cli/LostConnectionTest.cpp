@@ -182,6 +182,9 @@ TEST_F(LostConnection, ARunWaitingOnALiveServerIsNeverCut) {
 // A signal does not wait for the minute of detection: the statement under way is probed at
 // once, and the run ends as lost.
 TEST_F(LostConnection, ASignalOnASilentServerEndsTheRunWithoutWaiting) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows has no SIGTERM; its console control events are tested on their own";
+#else
     start("60000,1000");
     ASSERT_TRUE(waitingMidRun());
     relay->blackHole();
@@ -191,6 +194,7 @@ TEST_F(LostConnection, ASignalOnASilentServerEndsTheRunWithoutWaiting) {
     EXPECT_LT(timeToEnd(code), 15000);
     EXPECT_EQ(code, 3);
     expectOneLostLine("the server did not answer for ");
+#endif
 }
 
 }  // namespace

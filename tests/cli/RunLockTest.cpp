@@ -202,7 +202,7 @@ TEST_F(RunLock, AHolderKilledMidRunLetsTheNextRunProceedAtOnce) {
         ASSERT_TRUE(holdsTheLockMidRun(db, holder));
         EXPECT_TRUE(db.status().contains(
             QStringLiteral(", process %1 (quorvane-cli), since ").arg(holder.pid)));
-        ::kill(static_cast<pid_t>(holder.pid), SIGKILL);
+        holder.process.kill();
         holder.process.waitForFinished();
     }
     blocker.reset();
@@ -365,6 +365,9 @@ TEST_F(RunLock, ReservedRowsOfEarlierVersionsGoWithTheFirstRunThatStarts) {
 
 // A signal while the run waits for the lock ends it at once: exit 130, no log, nothing ran.
 TEST_F(RunLock, ASignalWhileWaitingForTheLockEndsTheRunAtOnce) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows has no SIGTERM; its console control events are tested on their own";
+#else
     Database db("signal.fdb");
     Blocker blocker(db.url);
     CliRun holder(db);
@@ -381,4 +384,5 @@ TEST_F(RunLock, ASignalWhileWaitingForTheLockEndsTheRunAtOnce) {
     EXPECT_EQ(holder.exitCode(), 0);
     EXPECT_EQ(test::logsIn(db.folder.path()).size(), 1);
     EXPECT_EQ(db.ledger(), kLedgerOnce);
+#endif
 }

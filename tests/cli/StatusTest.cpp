@@ -110,7 +110,8 @@ class Status : public ::testing::Test {
         const QStringList before = everything(database, {demo, cwd});
         const Result r = cli(QStringList{"status", "--dir", demo} + extra, cwd);
         EXPECT_EQ(everything(database, {demo, cwd}), before) << "status changed something";
-        EXPECT_TRUE(r.out.startsWith("database: " + database + " (InterBase/Firebird)\n"))
+        EXPECT_TRUE(r.out.startsWith("database: " + QDir::toNativeSeparators(database) +
+                                     " (InterBase/Firebird)\n"))
             << r.out.toStdString();
         return r;
     }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFileInfo>
+
 #include "common/QtPrinters.h"
 #include "db/Connect.h"
 #include "db/QtBackend.h"
@@ -148,6 +151,20 @@ TEST_F(ConnectServer, WrongPasswordFourAttemptsOneDialogWithoutThePassword) {
     probe.settings.defaultFirebirdUser =
         false;  // the second fixed password: this server refuses it
     expectRefused(probe, "Your user name and password are not defined", "brisul");
+}
+
+// Whatever removes the server's folder must not reach into the installed engine.
+TEST_F(ConnectServer, ItsFolderHoldsNoLinkOutOfIt) {
+    QDirIterator it(server->folder(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    int entries = 0;
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        EXPECT_FALSE(entry.isSymLink()) << entry.filePath().toStdString();
+        ++entries;
+    }
+    EXPECT_GT(entries, 5);
 }
 
 TEST_F(ConnectServer, StoppedServerFourAttemptsOneDialog) {

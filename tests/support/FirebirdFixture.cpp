@@ -1,49 +1,32 @@
 #include "support/FirebirdFixture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 
 #include "db/QtBackend.h"
 #include "db/firebird/CreateDatabase.h"
 #include "db/sql/Connection.h"
+#include "support/ServerHost.h"
 
 namespace qv::test {
 
 namespace {
 
 int freeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
 }
 
 bool accepts(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+    return socket.waitForConnected(1000);
 }
 
 QString serverBinary() {
@@ -51,12 +34,12 @@ QString serverBinary() {
     return configured.isEmpty() ? QStringLiteral("/usr/sbin/firebird") : configured;
 }
 
-// The installed engine's folder (plugins, character sets, messages).
+// The installed engine's folder (plugins, character sets, messages), as the server names it.
 QString engineFolder() {
-    const QDir lib(QStringLiteral("/usr/lib"));
+    const QDir lib(localPath(QStringLiteral("/usr/lib")));
     for (const QString& arch : lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString candidate = lib.filePath(arch + QStringLiteral("/firebird/3.0"));
-        if (QFileInfo::exists(candidate + QStringLiteral("/plugins"))) return candidate;
+        const QString candidate = QStringLiteral("/usr/lib/%1/firebird/3.0").arg(arch);
+        if (QFileInfo::exists(localPath(candidate + QStringLiteral("/plugins")))) return candidate;
     }
     return {};
 }
@@ -66,14 +49,18 @@ void writeFile(const QString& path, const QByteArray& text) {
     if (f.open(QIODevice::WriteOnly)) f.write(text);
 }
 
-QProcessEnvironment serverEnvironment(const QString& root) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FIREBIRD"), root);
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), root + QStringLiteral("/lock"));
-    return env;
+QString readText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
 }
 
-// A root folder of the server's own: links to the engine's files, its configuration and a
+// The server's and isql's environment, at the start of a shell script.
+QString serverEnvironment(const QString& hostRoot) {
+    return QStringLiteral("export FIREBIRD=%1 FIREBIRD_LOCK=%2\n")
+        .arg(shellQuoted(hostRoot), shellQuoted(hostRoot + QStringLiteral("/lock")));
+}
+
+// A root folder of the server's own: copies of the engine's files, its configuration and a
 // security database whose SYSDBA has the test password.
 bool prepareRoot(const QString& root, int port, QString& reason) {
     const QString engine = engineFolder();
@@ -81,11 +68,8 @@ bool prepareRoot(const QString& root, int port, QString& reason) {
         reason = QStringLiteral("the Firebird engine folder was not found under /usr/lib");
         return false;
     }
-    for (const char* name : {"plugins", "intl", "UDF", "firebird.msg", "plugins.conf"})
-        QFile::link(engine + QChar('/') + QLatin1String(name),
-                    root + QChar('/') + QLatin1String(name));
-    QDir(root).mkdir(QStringLiteral("lock"));
-    const QString security = root + QStringLiteral("/security3.fdb");
+    const QString hostRoot = hostPath(root);
+    const QString security = hostRoot + QStringLiteral("/security3.fdb");
     writeFile(root + QStringLiteral("/firebird.conf"),
               QStringLiteral(
                   "RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n")
@@ -99,27 +83,39 @@ bool prepareRoot(const QString& root, int port, QString& reason) {
             "create database '%1';\ncreate user SYSDBA password '%2' using plugin Srp;\ncommit;\n")
             .arg(security, kFirebirdPassword)
             .toUtf8());
-    QProcess isql;
-    isql.setProcessEnvironment(serverEnvironment(root));
-    isql.start(QStringLiteral("isql-fb"),
-               {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-i"),
-                root + QStringLiteral("/init.sql")});
-    if (!isql.waitForFinished(30000) || isql.exitCode() != 0 || !QFileInfo::exists(security)) {
-        reason = QStringLiteral("isql-fb could not make the security database: ") +
-                 QString::fromLocal8Bit(isql.readAllStandardError() + isql.readAllStandardOutput());
+    // Copies, not links: under Wine a link to a folder looks like the folder itself, and removing
+    // the root would empty the installed engine.
+    QString script = serverEnvironment(hostRoot) +
+                     QStringLiteral("cd %1 && mkdir lock\n").arg(shellQuoted(hostRoot));
+    for (const char* name : {"plugins", "intl", "UDF", "firebird.msg", "plugins.conf"})
+        script += QStringLiteral("cp -RL %1 .\n")
+                      .arg(shellQuoted(engine + QChar('/') + QLatin1String(name)));
+    script += QStringLiteral("isql-fb -user SYSDBA -i init.sql\n");
+    const QString log = root + QStringLiteral("/init.log");
+    if (runOnHost(script, log, 30000) != 0 || !QFileInfo::exists(root + "/security3.fdb")) {
+        reason = QStringLiteral("isql-fb could not make the security database: ") + readText(log);
         return false;
     }
     return true;
 }
 
-// Alive and not a zombie that nobody reaps (a detached child's parent is init).
-bool alive(pid_t pid) {
-    if (::kill(pid, 0) != 0) return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.mid(close + 2, 1) != "Z";
+// Starts the server in the background and reads its process id from the file it leaves.
+qint64 startServer(const QString& root) {
+    const QString hostRoot = hostPath(root);
+    // The port and the loopback address come from its firebird.conf; "-p" would listen on all.
+    const QString script = serverEnvironment(hostRoot) +
+                           QStringLiteral("%1 >%2/server.log 2>&1 </dev/null &\necho $! >%2/pid\n")
+                               .arg(shellQuoted(serverBinary()), shellQuoted(hostRoot));
+    if (runOnHost(script, root + QStringLiteral("/start.log"), 10000) != 0) return 0;
+    return readText(root + QStringLiteral("/pid")).trimmed().toLongLong();
+}
+
+// Waits up to `timeoutMs` for the process to end; whether it has.
+bool waitUntilGone(qint64 pid, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (hostProcessAlive(pid) && clock.elapsed() < timeoutMs) QThread::msleep(50);
+    return !hostProcessAlive(pid);
 }
 
 }  // namespace
@@ -159,8 +155,11 @@ FirebirdDatabase::FirebirdDatabase() : path_(dir_.filePath(QStringLiteral("test.
     db::createFirebirdDatabase(path_, kFirebirdUser, kFirebirdPassword);
 }
 
+FirebirdServer::FirebirdServer()
+    : root_(hostTemporaryFolder() + QStringLiteral("/qv-firebird-XXXXXX")) {}
+
 std::unique_ptr<FirebirdServer> FirebirdServer::start(QString& reason) {
-    if (!QFileInfo(serverBinary()).isExecutable()) {
+    if (!QFileInfo(localPath(serverBinary())).isFile()) {
         reason = serverBinary() + QStringLiteral(" is missing (Debian package firebird3.0-server)");
         return nullptr;
     }
@@ -168,17 +167,14 @@ std::unique_ptr<FirebirdServer> FirebirdServer::start(QString& reason) {
     server->port_ = freeLoopbackPort();
     const QString root = server->root_.path();
     if (server->port_ == 0 || !prepareRoot(root, server->port_, reason)) return nullptr;
-    QProcess process;
-    process.setProcessEnvironment(serverEnvironment(root));
-    process.setProgram(serverBinary());
-    // The port and the loopback address come from its firebird.conf; "-p" would listen on all.
-    process.setStandardOutputFile(root + QStringLiteral("/server.log"));
-    process.setStandardErrorFile(root + QStringLiteral("/server.log"));
-    if (!process.startDetached(&server->pid_)) {
+    server->pid_ = startServer(root);
+    if (server->pid_ <= 0) {
         reason = QStringLiteral("could not start ") + serverBinary();
         return nullptr;
     }
-    for (int i = 0; i < 200 && !accepts(server->port_); ++i) QThread::msleep(50);
+    QElapsedTimer clock;
+    clock.start();
+    while (!accepts(server->port_) && clock.elapsed() < 10000) QThread::msleep(50);
     if (!accepts(server->port_)) {
         reason =
             QStringLiteral("the server did not listen on port %1 within 10 s").arg(server->port_);
@@ -191,19 +187,18 @@ FirebirdServer::~FirebirdServer() {
     stop();
 }
 
+// The server is a Linux program: it names its files with Linux paths.
 QString FirebirdServer::url(const QString& fileName) const {
-    return QStringLiteral("127.0.0.1/%1:%2").arg(port_).arg(root_.filePath(fileName));
+    return QStringLiteral("127.0.0.1/%1:%2").arg(port_).arg(hostPath(root_.filePath(fileName)));
 }
 
 void FirebirdServer::stop() {
     if (pid_ <= 0) return;
-    const auto pid = static_cast<pid_t>(pid_);
-    ::kill(pid, SIGTERM);
-    // Detached children are not ours to reap: wait until the process is gone.
+    // Detached processes are not ours to reap: wait until the process is gone.
     // A server without attachments may take its 10 s shutdown timeout: cut it short.
-    for (int i = 0; i < 40 && alive(pid); ++i) QThread::msleep(50);
-    if (alive(pid)) ::kill(pid, SIGKILL);
-    for (int i = 0; i < 100 && alive(pid); ++i) QThread::msleep(50);
+    signalHostProcess(pid_, "TERM");
+    if (!waitUntilGone(pid_, 2000)) signalHostProcess(pid_, "KILL");
+    waitUntilGone(pid_, 5000);
     pid_ = 0;
 }
 

@@ -53,13 +53,14 @@ class FirebirdServer {
 
     int port() const { return port_; }
     qint64 pid() const { return pid_; }
+    QString folder() const { return root_.path(); }
     // host/port:path of a database file in the server's own folder.
     QString url(const QString& fileName) const;
     bool running() const { return pid_ > 0; }
     void stop();  // by its process id; waits until it has gone
 
   private:
-    FirebirdServer() = default;
+    FirebirdServer();
     QTemporaryDir root_;
     int port_ = 0;
     qint64 pid_ = 0;

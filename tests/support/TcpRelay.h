@@ -3,8 +3,9 @@
 // (the client's network cable pulled while the client process lives on) or black-holed (a
 // server or a route that has gone silent: nothing is refused, nothing answers).
 
-#include <atomic>
 #include <thread>
+
+#include "support/Sockets.h"
 
 namespace qv::test {
 
@@ -30,8 +31,8 @@ class TcpRelay {
 
     int targetPort_;
     int port_ = 0;
-    int listening_ = -1;
-    int wake_[2] = {-1, -1};
+    Socket listening_ = kNoSocket;
+    Socket wake_[2] = {kNoSocket, kNoSocket};
     std::thread thread_;
 };
 
