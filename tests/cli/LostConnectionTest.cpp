@@ -114,7 +114,7 @@ class LostConnection : public ::testing::Test {
         const QStringList log = lastLog();
         ASSERT_EQ(log.size(), 2) << log.join('\n').toStdString();
         EXPECT_TRUE(log.at(1).startsWith(kLostLine + message)) << log.at(1).toStdString();
-        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
         EXPECT_TRUE(err.contains(kLostLine.mid(7))) << err.toStdString();
     }
 

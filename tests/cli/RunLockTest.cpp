@@ -128,7 +128,7 @@ struct CliRun {
     }
     // Without an event loop QProcess learns of the end only when asked to wait for it.
     bool ended() { return process.waitForFinished(10) || process.state() == QProcess::NotRunning; }
-    QString err() { return QString::fromLocal8Bit(process.readAllStandardError()); }
+    QString err() { return QString::fromUtf8(process.readAllStandardError()); }
     QProcess process;
     qint64 pid = 0;
 };
@@ -183,7 +183,7 @@ TEST_F(RunLock, OfTwoRunsStartedTogetherExactlyOneProceeds) {
         EXPECT_TRUE(
             told.contains(QStringLiteral(", processo %1 (quorvane-cli), desde ").arg(winner.pid)))
             << told.toStdString();
-        EXPECT_EQ(QString::fromLocal8Bit(loser.process.readAllStandardOutput()), "");
+        EXPECT_EQ(QString::fromUtf8(loser.process.readAllStandardOutput()), "");
         blocker.release();
         EXPECT_EQ(winner.exitCode(), 0) << winner.err().toStdString();
         EXPECT_EQ(test::logsIn(db.folder.path()).size(), 1) << "the loser writes no log";
@@ -211,7 +211,7 @@ TEST_F(RunLock, AHolderKilledMidRunLetsTheNextRunProceedAtOnce) {
     EXPECT_TRUE(db.status().contains("\nrun under way: none\n"));
     CliRun next(db, {"--resume"});
     EXPECT_EQ(next.exitCode(), 0) << next.err().toStdString();
-    EXPECT_TRUE(QString::fromLocal8Bit(next.process.readAllStandardOutput())
+    EXPECT_TRUE(QString::fromUtf8(next.process.readAllStandardOutput())
                     .startsWith("skipped 1 statements already in the ledger\n"));
     EXPECT_EQ(db.ledger(), kLedgerOnce);
     EXPECT_EQ(db.scalar("select A from T_BLOQ"), "1");
@@ -379,7 +379,7 @@ TEST_F(RunLock, ASignalWhileWaitingForTheLockEndsTheRunAtOnce) {
     ::kill(static_cast<pid_t>(waiting.pid), SIGTERM);
     EXPECT_EQ(waiting.exitCode(), 130) << waiting.err().toStdString();
     EXPECT_LT(sinceSignal.elapsed(), 1500);
-    EXPECT_EQ(QString::fromLocal8Bit(waiting.process.readAllStandardOutput()), "");
+    EXPECT_EQ(QString::fromUtf8(waiting.process.readAllStandardOutput()), "");
     blocker.release();
     EXPECT_EQ(holder.exitCode(), 0);
     EXPECT_EQ(test::logsIn(db.folder.path()).size(), 1);

@@ -319,6 +319,7 @@ TEST(FirebirdLock, OwnFolderOnlyWhenNeeded) {
 
 // Runs in a child so that the engine of this process never sees the changed variable.
 TEST(FirebirdLock, UnusableDefaultFolderSetsAFolderOfTheUsersOwn) {
+#ifndef Q_OS_WIN  // the Windows client keeps its locks in its own folder: nothing to choose
     EXPECT_EXIT(
         {
             QTemporaryDir dir;
@@ -337,6 +338,7 @@ TEST(FirebirdLock, UnusableDefaultFolderSetsAFolderOfTheUsersOwn) {
                           : 1);
         },
         ::testing::ExitedWithCode(0), "");
+#endif
     EXPECT_EXIT(
         {
             qputenv("FIREBIRD_LOCK", "/somewhere/else");

@@ -117,6 +117,12 @@ TEST_F(FirebirdRunLock, ClaimantsStartedTogetherNeverHoldItTogether) {
         EXPECT_GE(takenInTrial[trial], 1) << "trial " << trial;
 }
 
+#ifdef Q_OS_WIN
+constexpr const char* kThisProgram = "db_firebird_connection_tests.exe";
+#else
+constexpr const char* kThisProgram = "db_firebird_connection_tests";
+#endif
+
 // The holder is named as the server knows its attachment: this process, this program, the
 // user; nothing is written into the database; the lock ends with the holder's attachment.
 TEST_F(FirebirdRunLock, TheHolderIsNamedAndTheLockEndsWithItsAttachment) {
@@ -132,7 +138,7 @@ TEST_F(FirebirdRunLock, TheHolderIsNamedAndTheLockEndsWithItsAttachment) {
     ASSERT_TRUE(look.holder);
     for (const db::LockHolder& holder : {*refused.heldBy, *look.holder}) {
         EXPECT_EQ(holder.processId, QCoreApplication::applicationPid());
-        EXPECT_EQ(holder.program, "db_firebird_connection_tests");
+        EXPECT_EQ(holder.program, kThisProgram);
         EXPECT_FALSE(holder.host.isEmpty());
         EXPECT_TRUE(holder.since.isValid());
         EXPECT_EQ(holder.user.toUpper(), "SYSDBA");

@@ -1,7 +1,6 @@
 #include "db/firebird/FbValues.h"
 
 #include <QDateTime>
-#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -22,9 +21,18 @@ T fromBuffer(const char* data) {
     return value;
 }
 
+// Exact up to 10^22. MinGW's pow(10, -n) is not always the nearest double to 10^-n, so that 65
+// scaled by -1 came out as 6.500000000000001; a division by an exact power rounds only once.
+double powerOfTen(int exponent) {
+    double power = 1;
+    while (exponent-- > 0) power *= 10;
+    return power;
+}
+
 QVariant scaled(qint64 value, short scale) {
     if (scale == 0) return QVariant::fromValue(value);
-    return QVariant(double(value) * std::pow(10.0, scale));
+    if (scale < 0) return QVariant(double(value) / powerOfTen(-scale));
+    return QVariant(double(value) * powerOfTen(scale));
 }
 
 QDate dateFromTm(const tm& t) {
