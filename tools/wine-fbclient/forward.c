@@ -115,8 +115,9 @@ FORWARD(status_t, isc_cancel_events, (status_t * s, api_handle* d, isc_long* id)
 /* What names a database file: the Windows path becomes the Linux one. */
 /* A server names an attachment by the process its client reports. The Linux client would report
    wine64 and its Linux process id; a Windows client reports the program's path and its Windows
-   process id, so those go into the parameter buffer first (the client adds its own only where
-   they are missing). Only the classic buffer layout is extended. */
+   process id to a server, so those go into the parameter buffer first (the client adds its own
+   only where they are missing). The embedded engine is told nothing, on Windows as on Linux.
+   Only the classic buffer layout is extended. */
 enum { dpb_version1 = 1, dpb_process_id = 71, dpb_process_name = 74 };
 
 static char* with_windows_process(const char* dpb, short length, short* extended_length) {
@@ -148,7 +149,9 @@ status_t WINAPI win_isc_attach_database(status_t* s, short length, const char* n
     copy_firebird_environment();
     char* linux_name = linux_database_name(name, length > 0 ? (size_t)length : 0);
     short process_length = 0;
-    char* process_dpb = with_windows_process(dpb, dpb_length, &process_length);
+    char* process_dpb = names_a_server(name, length > 0 ? (size_t)length : 0)
+                            ? with_windows_process(dpb, dpb_length, &process_length)
+                            : NULL;
     if (process_dpb) {
         dpb = process_dpb;
         dpb_length = process_length;
