@@ -15,7 +15,7 @@ namespace qv::test {
 
 struct ProgramResult {
     int exitCode = -1;  // -1 when the program crashed or was killed
-    QString out, err;  // written as UTF-8 to pipes on every system
+    QString out, err;   // written as UTF-8 to pipes on every system
 };
 
 // Standard input stays open and nothing is written to it: a program that waited on it would

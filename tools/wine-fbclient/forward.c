@@ -129,8 +129,10 @@ static char* with_windows_process(const char* dpb, short length, short* extended
     const size_t base = length > 0 ? (size_t)length : 1;
     char* out = malloc(base + 2 + sizeof pid + 2 + name_length);
     if (!out) return NULL;
-    if (length > 0) memcpy(out, dpb, base);
-    else out[0] = dpb_version1;
+    if (length > 0)
+        memcpy(out, dpb, base);
+    else
+        out[0] = dpb_version1;
     size_t at = base;
     out[at++] = dpb_process_id;
     out[at++] = sizeof pid;
