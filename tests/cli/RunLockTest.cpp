@@ -20,6 +20,7 @@
 #include "db/RunLock.h"
 #include "db/firebird/CreateDatabase.h"
 #include "support/FirebirdFixture.h"
+#include "support/ServerHost.h"
 #include "support/TcpRelay.h"
 
 using namespace qv;
@@ -147,11 +148,29 @@ qint64 holderPid(const QString& database) {
     return holder ? holder->processId : 0;
 }
 
+// Under Wine the server knows only the Linux process that runs a Windows program: there a run
+// is known to hold the lock when anybody does.
+bool holdsTheLock(const Database& db, const CliRun& run) {
+    const qint64 pid = holderPid(db.url);
+    return test::serverSeesThisProcess() ? pid == run.pid : pid != 0;
+}
+
+// The words naming the run as the holder ("processo 4242 (quorvane-cli), desde"); under Wine
+// only the first, for the reason above.
+QString namedAsHolder(const CliRun& run, const char* process, const char* since) {
+#ifdef Q_OS_WIN
+    const QString program = QStringLiteral("quorvane-cli.exe");
+#else
+    const QString program = QStringLiteral("quorvane-cli");
+#endif
+    if (!test::serverSeesThisProcess()) return QStringLiteral(", %1 ").arg(process);
+    return QStringLiteral(", %1 %2 (%3), %4 ").arg(process).arg(run.pid).arg(program, since);
+}
+
 // The run holds the lock and waits at its second statement, the first one recorded.
 bool holdsTheLockMidRun(const Database& db, const CliRun& run) {
-    return waitUntil([&] {
-        return holderPid(db.url) == run.pid && db.ledger().contains(QStringLiteral("L1 1"));
-    });
+    return waitUntil(
+        [&] { return holdsTheLock(db, run) && db.ledger().contains(QStringLiteral("L1 1")); });
 }
 
 const QStringList kLedgerOnce{"L1 1", "L2 1", "L3 1"};
@@ -180,8 +199,7 @@ TEST_F(RunLock, OfTwoRunsStartedTogetherExactlyOneProceeds) {
         CliRun& winner = firstStopped ? second : first;
         EXPECT_EQ(loser.exitCode(), 4);
         const QString told = loser.err();
-        EXPECT_TRUE(
-            told.contains(QStringLiteral(", processo %1 (quorvane-cli), desde ").arg(winner.pid)))
+        EXPECT_TRUE(told.contains(namedAsHolder(winner, "processo", "desde")))
             << told.toStdString();
         EXPECT_EQ(QString::fromUtf8(loser.process.readAllStandardOutput()), "");
         blocker.release();
@@ -200,8 +218,7 @@ TEST_F(RunLock, AHolderKilledMidRunLetsTheNextRunProceedAtOnce) {
     {
         CliRun holder(db);
         ASSERT_TRUE(holdsTheLockMidRun(db, holder));
-        EXPECT_TRUE(db.status().contains(
-            QStringLiteral(", process %1 (quorvane-cli), since ").arg(holder.pid)));
+        EXPECT_TRUE(db.status().contains(namedAsHolder(holder, "process", "since")));
         holder.process.kill();
         holder.process.waitForFinished();
     }
@@ -270,7 +287,7 @@ TEST_F(RunLock, StatementsOnTheLedgerNeitherWaitNorLetTheLockGo) {
         db.script(c.script);
         Blocker blocker(db.url);
         CliRun holder(db);
-        ASSERT_TRUE(waitUntil([&] { return holderPid(db.url) == holder.pid; }));
+        ASSERT_TRUE(waitUntil([&] { return holdsTheLock(db, holder); }));
         QThread::msleep(300);  // at the blocked statement by now
         CliRun other(db);
         EXPECT_EQ(other.exitCode(), 4) << other.err().toStdString();

@@ -17,6 +17,7 @@
 #include "db/RunLock.h"
 #include "db/firebird/CreateDatabase.h"
 #include "support/FirebirdFixture.h"
+#include "support/ServerHost.h"
 
 using namespace qv;
 
@@ -137,8 +138,11 @@ TEST_F(FirebirdRunLock, TheHolderIsNamedAndTheLockEndsWithItsAttachment) {
     const db::LockLook look = db::lookAtLock(*other);
     ASSERT_TRUE(look.holder);
     for (const db::LockHolder& holder : {*refused.heldBy, *look.holder}) {
-        EXPECT_EQ(holder.processId, QCoreApplication::applicationPid());
-        EXPECT_EQ(holder.program, kThisProgram);
+        // Under Wine the server knows only the Linux process that runs this program.
+        if (test::serverSeesThisProcess()) {
+            EXPECT_EQ(holder.processId, QCoreApplication::applicationPid());
+            EXPECT_EQ(holder.program, kThisProgram);
+        }
         EXPECT_FALSE(holder.host.isEmpty());
         EXPECT_TRUE(holder.since.isValid());
         EXPECT_EQ(holder.user.toUpper(), "SYSDBA");

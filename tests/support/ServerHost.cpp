@@ -84,6 +84,10 @@ QString localPath(const QString& hostPath) {
     return dosPath;
 }
 
+bool serverSeesThisProcess() {
+    return wineFunction("wine_get_unix_file_name") == nullptr;
+}
+
 QString hostTemporaryFolder() {
     return localPath(QStringLiteral("/tmp"));
 }
@@ -112,6 +116,10 @@ QString hostPath(const QString& path) {
 
 QString localPath(const QString& hostPath) {
     return hostPath;
+}
+
+bool serverSeesThisProcess() {
+    return true;
 }
 
 QString hostTemporaryFolder() {

@@ -23,6 +23,11 @@ bool hostProcessAlive(qint64 pid);
 // Sends the signal named `name` ("TERM", "KILL") to the process.
 void signalHostProcess(qint64 pid, const char* name);
 
+// Whether a server sees the program's own process in its attachments. Under Wine it sees the
+// Linux process that runs the program (wine64 and its Linux process id), which is what Debian's
+// client library reports whatever the program is.
+bool serverSeesThisProcess();
+
 // Quoted for the shell.
 QString shellQuoted(const QString& text);
 

@@ -9,7 +9,6 @@
    (varargs.c). scripts/windows builds it and points Wine at it. */
 
 #include <stdlib.h>
-#include <string.h>
 #include <windows.h>
 
 #include "client.h"
@@ -113,54 +112,12 @@ FORWARD(status_t, isc_array_lookup_bounds,
 FORWARD(status_t, isc_cancel_events, (status_t * s, api_handle* d, isc_long* id), (s, d, id))
 
 /* What names a database file: the Windows path becomes the Linux one. */
-/* A server names an attachment by the process its client reports. The Linux client would report
-   wine64 and its Linux process id; a Windows client reports the program's path and its Windows
-   process id to a server, so those go into the parameter buffer first (the client adds its own
-   only where they are missing). The embedded engine is told nothing, on Windows as on Linux.
-   Only the classic buffer layout is extended. */
-enum { dpb_version1 = 1, dpb_process_id = 71, dpb_process_name = 74 };
-
-static char* with_windows_process(const char* dpb, short length, short* extended_length) {
-    if (length > 0 && dpb[0] != dpb_version1) return NULL;
-    char name[MAX_PATH];
-    DWORD name_length = GetModuleFileNameA(NULL, name, sizeof name);
-    if (name_length > 255) name_length = 255;
-    const DWORD pid = GetCurrentProcessId();
-    const size_t base = length > 0 ? (size_t)length : 1;
-    char* out = malloc(base + 2 + sizeof pid + 2 + name_length);
-    if (!out) return NULL;
-    if (length > 0)
-        memcpy(out, dpb, base);
-    else
-        out[0] = dpb_version1;
-    size_t at = base;
-    out[at++] = dpb_process_id;
-    out[at++] = sizeof pid;
-    memcpy(out + at, &pid, sizeof pid); /* little-endian, as the buffer wants */
-    at += sizeof pid;
-    out[at++] = dpb_process_name;
-    out[at++] = (char)name_length;
-    memcpy(out + at, name, name_length);
-    at += name_length;
-    *extended_length = (short)at;
-    return out;
-}
-
 status_t WINAPI win_isc_attach_database(status_t* s, short length, const char* name, api_handle* d,
                                         short dpb_length, const char* dpb) {
     copy_firebird_environment();
     char* linux_name = linux_database_name(name, length > 0 ? (size_t)length : 0);
-    short process_length = 0;
-    char* process_dpb = names_a_server(name, length > 0 ? (size_t)length : 0)
-                            ? with_windows_process(dpb, dpb_length, &process_length)
-                            : NULL;
-    if (process_dpb) {
-        dpb = process_dpb;
-        dpb_length = process_length;
-    }
     status_t result = linux_name ? isc_attach_database(s, 0, linux_name, d, dpb_length, dpb)
                                  : isc_attach_database(s, length, name, d, dpb_length, dpb);
-    free(process_dpb);
     free(linux_name);
     return result;
 }

@@ -213,17 +213,3 @@ char* linux_create_database(const char* sql, size_t length) {
     free(mapped);
     return out;
 }
-
-int names_a_server(const char* name, size_t length) {
-    char* copy;
-    const char* host;
-    size_t host_length;
-    if (!name) return 0;
-    if (!length) length = strlen(name);
-    if (!(copy = malloc(length + 1))) return 0;
-    memcpy(copy, name, length);
-    copy[length] = 0;
-    split_host(copy, &host, &host_length);
-    free(copy);
-    return host != NULL;
-}

@@ -16,8 +16,4 @@ char* linux_create_database(const char* sql, size_t length);
    the result with free(). */
 char* linux_folder_name(const char* path);
 
-/* Whether a database name names a server (host:path, host/port:path, inet://...), as opposed
-   to a file the embedded engine opens. */
-int names_a_server(const char* name, size_t length);
-
 #endif
