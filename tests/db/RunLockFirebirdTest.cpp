@@ -7,10 +7,10 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
-#include <barrier>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
 #include <random>
-#include <thread>
 
 #include "common/QtPrinters.h"
 #include "db/QtBackend.h"
@@ -39,6 +39,31 @@ db::LockWait waitFor(int totalMs, int pauseMs, int claimPauseMs) {
     wait.pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
     return wait;
 }
+
+// Holds each arriving thread until all have arrived. GCC 12's std::barrier loses wake-ups with
+// MinGW's threads (its waits are emulated there), which hung this test under Wine.
+class Barrier {
+  public:
+    explicit Barrier(int count) : count_(count) {}
+    void arriveAndWait() {
+        std::unique_lock lock(mutex_);
+        const int generation = generation_;
+        if (++arrived_ == count_) {
+            arrived_ = 0;
+            ++generation_;
+            allArrived_.notify_all();
+            return;
+        }
+        allArrived_.wait(lock, [&] { return generation_ != generation; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable allArrived_;
+    const int count_;
+    int arrived_ = 0;
+    int generation_ = 0;
+};
 
 const db::LockHolder kTold{
     "estacao-7", 4242, "quorvane-cli", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), {}};
@@ -82,16 +107,17 @@ TEST_F(FirebirdRunLock, ClaimantsStartedTogetherNeverHoldItTogether) {
               << " claimants\n";
     std::atomic<int> holding{0}, mostAtOnce{0}, failures{0};
     std::vector<std::atomic<int>> takenInTrial(kTrials);
-    std::barrier start(kClaimants), end(kClaimants);
-    std::vector<std::thread> threads;
+    Barrier start(kClaimants), end(kClaimants);
+    // QThreads, not std::threads: Qt's clean-up of threads it did not start crashes under Wine.
+    std::vector<std::unique_ptr<QThread>> threads;
     for (int c = 0; c < kClaimants; ++c) {
-        threads.emplace_back([&, c] {
+        threads.emplace_back(QThread::create([&, c] {
             std::mt19937 random(seed + unsigned(c));
             std::unique_ptr<db::DatabaseSession> run = openSession(url);
             for (int trial = 0; trial < kTrials; ++trial) {
                 const db::LockWait wait =
                     waitFor(3000, 1 + int(random() % 10), 1 + int(random() % 20));
-                start.arrive_and_wait();
+                start.arriveAndWait();
                 db::RunLockOutcome outcome =
                     db::lockDatabaseForRun(*run, db::qtBackendFactory(), kTold, wait);
                 if (outcome.lock) {
@@ -107,11 +133,12 @@ TEST_F(FirebirdRunLock, ClaimantsStartedTogetherNeverHoldItTogether) {
                     ++failures;
                     std::cout << "claimant " << c << ": " << outcome.problem.toStdString() << '\n';
                 }
-                end.arrive_and_wait();
+                end.arriveAndWait();
             }
-        });
+        }));
+        threads.back()->start();
     }
-    for (std::thread& t : threads) t.join();
+    for (const std::unique_ptr<QThread>& t : threads) t->wait();
     EXPECT_EQ(mostAtOnce, 1);
     EXPECT_EQ(failures, 0);
     for (int trial = 0; trial < kTrials; ++trial)
