@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "core/texts/UserTexts.h"
 #include "runner/Preparation.h"
+#include "runner/StatementCursor.h"
 #include "runner/StatementPlan.h"
 
 using namespace qv;
@@ -25,10 +26,8 @@ PreparationContext onKind(int kind, double oracle = 19.0, bool reportTolerated =
 // Prepares every statement of a script, as the runner walks it.
 QList<PreparedStatement> prepareAll(const QStringList& lines, const PreparationContext& ctx) {
     QList<PreparedStatement> out;
-    for (int i = 0; i < lines.size(); ++i) {
-        out.append(prepareStatement(lines, i, ctx));
-        i = out.last().lastLine;
-    }
+    StatementCursor cursor(lines, ctx);
+    while (!cursor.atEnd()) out.append(cursor.next());
     return out;
 }
 
