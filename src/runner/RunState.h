@@ -39,9 +39,11 @@ struct RunState {
     const RunEnvironment& env;
     UserInterface& ui;
 
-    int currentLine = 0;     // index of the line being read
-    int statementStart = 0;  // first line of the statement being processed, for error messages
+    // The first text line (0-based) of the statement under way: an error that ends the run names
+    // it. Written by the runner's loop only.
+    int statementLine = 0;
     int statementsTaken = 0;
+    // The row limit: written by LimitTransaction.cpp only.
     int rowLimit = 0;         // the last valid "MAXIMOREGISTROS=" value
     qint64 affectedRows = 0;  // wide: a long script must not wrap the count
     std::optional<db::Transaction> limitTransaction;
@@ -52,16 +54,12 @@ struct RunState {
     RunLog log;
     QString logFileName;  // the options' name, or the next free one after a clash
     QString logPath;
-    // The statement under way as error lines name it: its GUID, and the text last handed to the
-    // statement handle (the statement, its block, or a follow-up).
-    QString guid;
-    QString statementText;
     // A resumed run: the ledger as it stood at the start, the version the interrupted update
     // left, and the statements skipped so far.
     RecordedGuids recorded;
     QString interruptedVersion;
     int skipped = 0;
-    UnrecordedStatements unrecorded;
+    UnrecordedStatements unrecorded;  // written by Completion.cpp only
 };
 
 }  // namespace qv
