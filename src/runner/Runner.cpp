@@ -110,7 +110,7 @@ QString executeAndTell(RunState& run, const PreparedStatement& prepared,
     countRows(run, outcome.rows);
     if (outcome.failure) {
         tellStatementFailure(run, plan.guid, outcome.named, *outcome.failure);
-        tellLimitRollback(run);
+        tellLimitRollback(run);  // a rollback the failure caused, right after its line
     }
     if (outcome.ledger.outcome == LedgerWrite::Outcome::Refused)
         noteUnrecordedStatement(run, prepared.textLine + 1, plan.guid, outcome.ledger.reason);
