@@ -28,6 +28,8 @@ struct UnrecordedStatements {
     QString reason;
 };
 
+// Each field is written in one file: the loop's counters, log and resume data in Runner.cpp, the
+// limit's in LimitTransaction.cpp, the unrecorded statements in Completion.cpp.
 struct RunState {
     RunState(db::DatabaseSession& session, const QStringList& lines, const RunOptions& options,
              const RunEnvironment& env, UserInterface& ui)
@@ -40,10 +42,10 @@ struct RunState {
     UserInterface& ui;
 
     // The first text line (0-based) of the statement under way: an error that ends the run names
-    // it. Written by the runner's loop only.
+    // it.
     int statementLine = 0;
     int statementsTaken = 0;
-    // The row limit: written by LimitTransaction.cpp only.
+    // The row limit.
     int rowLimit = 0;         // the last valid "MAXIMOREGISTROS=" value
     qint64 affectedRows = 0;  // wide: a long script must not wrap the count
     std::optional<db::Transaction> limitTransaction;
@@ -59,7 +61,7 @@ struct RunState {
     RecordedGuids recorded;
     QString interruptedVersion;
     int skipped = 0;
-    UnrecordedStatements unrecorded;  // written by Completion.cpp only
+    UnrecordedStatements unrecorded;
 };
 
 }  // namespace qv

@@ -223,6 +223,20 @@ TEST(Preparation, MissingTerminatorNamesTheStatementsFirstLine) {
     EXPECT_THROW(prepareStatement({}, 0, es), ScriptError);
 }
 
+TEST(Preparation, CursorWalksTheStatementsAndStaysBeforeAnUnterminatedOne) {
+    StatementCursor cursor({"A;", "", "B", "C;", "D"}, onKind(0));
+    EXPECT_EQ(cursor.next().text, "A;");
+    EXPECT_EQ(cursor.position(), 1);
+    const PreparedStatement second = cursor.next();
+    EXPECT_EQ(second.text, "B C;");
+    EXPECT_EQ(second.textLine, 2);
+    EXPECT_EQ(cursor.position(), 4);
+    EXPECT_FALSE(cursor.atEnd());
+    EXPECT_THROW(cursor.next(), ScriptError);
+    EXPECT_EQ(cursor.position(), 4);
+    EXPECT_EQ(prepareScript({"A;", "D"}, onKind(0)).size(), 1);
+}
+
 TEST(Preparation, Directives) {
     struct Case {
         QString statement;
