@@ -50,6 +50,14 @@ QString invalidTriggersSql() {
         "'INVALID' and    object_type = 'TRIGGER' ORDER BY object_type, object_name");
 }
 
+void noteUnrecordedStatement(RunState& run, int line, const QString& guid, const QString& reason) {
+    UnrecordedStatements& unrecorded = run.unrecorded;
+    if (unrecorded.count++ > 0) return;
+    unrecorded.line = line;
+    unrecorded.guid = guid;
+    unrecorded.reason = reason;
+}
+
 void tellUnrecordedStatements(RunState& run) {
     UnrecordedStatements& unrecorded = run.unrecorded;
     if (unrecorded.count == 0) return;

@@ -19,6 +19,10 @@ class OpenLogError : public Error {
 
 void completeRun(RunState& run);
 
+// An applied statement whose ledger row the database refused: counted, and the first one kept
+// for the line that tells them. `line` is 1-based.
+void noteUnrecordedStatement(RunState& run, int line, const QString& guid, const QString& reason);
+
 // Writes the one line on the applied statements whose ledger rows were refused, if any; however
 // the run ends, and only once.
 void tellUnrecordedStatements(RunState& run);

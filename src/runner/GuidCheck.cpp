@@ -22,18 +22,6 @@ QString lineList(const QList<int>& lines) {
 
 }  // namespace
 
-QList<PreparedStatement> prepareScript(const QStringList& lines, const PreparationContext& ctx) {
-    QList<PreparedStatement> statements;
-    try {
-        for (int index = 0; index < lines.size(); ++index) {
-            statements.append(prepareStatement(lines, index, ctx));
-            index = statements.last().lastLine;
-        }
-    } catch (const ScriptError&) {
-    }
-    return statements;
-}
-
 std::optional<GuidWarning> guidsBeyondLedger(const QList<PreparedStatement>& statements,
                                              std::optional<int> ledgerWidth) {
     if (!ledgerWidth) return std::nullopt;

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "runner/Preparation.h"
+#include "runner/StatementCursor.h"
 
 namespace qv {
 
@@ -26,10 +26,6 @@ struct GuidWarning {
     int width = kLedgerGuidLength;  // the characters GUID_SQL holds
     int count = 1;                  // BeyondLedger: the statements whose GUIDs do not fit
 };
-
-// The statements of a script as the runner takes them, up to one the script cannot complete
-// (the run and the dry run report that one themselves).
-QList<PreparedStatement> prepareScript(const QStringList& lines, const PreparationContext& ctx);
 
 // Of the statements taken for execution, in the order of their first line. With the width of
 // the connected ledger's GUID_SQL, GUIDs are measured against it; without, against the usual.

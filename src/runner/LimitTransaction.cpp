@@ -10,6 +10,10 @@ bool limitTransactionOpen(const RunState& run) {
     return run.limitTransaction && run.session.connection.inTransaction();
 }
 
+void countRows(RunState& run, qint64 rows) {
+    run.affectedRows += rows;
+}
+
 void settleLimit(RunState& run) {
     if (run.rowLimit <= 0 || run.limitRollback != LimitRollback::None) return;
     db::Connection& connection = run.session.connection;

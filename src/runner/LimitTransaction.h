@@ -4,6 +4,7 @@
 // the log tells which: a transaction that is gone is never reported as committed.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace qv {
 
@@ -25,6 +26,9 @@ void commitLimit(RunState& run);
 // so: tellLimitRollback, right after the line that tells why.
 void rollBackLimit(RunState& run);
 void tellLimitRollback(RunState& run);
+
+// Adds a statement's rows toward the limit in force.
+void countRows(RunState& run, qint64 rows);
 
 // True while a limit transaction that the run began is open on the connection.
 bool limitTransactionOpen(const RunState& run);

@@ -61,20 +61,50 @@ QString directiveValue(const QString& assembled) {
     return replaceAll(after, QStringLiteral(";"), QString());
 }
 
-QList<DirectiveHit> findDirectives(const QString& assembled) {
-    static const QList<QPair<QString, Directive>> words = {
-        {QStringLiteral("VERSAOBANCO="), Directive::DatabaseVersion},
-        {QStringLiteral("RELEASEBANCO="), Directive::DatabaseRelease},
-        {QStringLiteral("MAXIMOREGISTROS="), Directive::RowLimit},
-        {QStringLiteral("VERSAO_ATUALIZACAO="), Directive::UpdateVersion},
-        {QStringLiteral("DATAVALIDADE="), Directive::ExpiryDate},
+namespace {
+
+// How a statement that names a directive word is withheld from execution: the word as written,
+// in any case, or not at all.
+enum class Withholding { Never, ExactCase, AnyCase };
+
+struct DirectiveWord {
+    QString word;
+    Directive which;
+    Withholding withholding;
+};
+
+// Detection reads the upper-cased statement; withholding reads it as it stands, so that a
+// lower-case directive in a data statement is acted on and still sent.
+const QList<DirectiveWord>& directiveWords() {
+    static const QList<DirectiveWord> words = {
+        {QStringLiteral("VERSAOBANCO="), Directive::DatabaseVersion, Withholding::ExactCase},
+        {QStringLiteral("RELEASEBANCO="), Directive::DatabaseRelease, Withholding::ExactCase},
+        {QStringLiteral("MAXIMOREGISTROS="), Directive::RowLimit, Withholding::ExactCase},
+        {QStringLiteral("VERSAO_ATUALIZACAO="), Directive::UpdateVersion, Withholding::Never},
+        {QStringLiteral("DATAVALIDADE="), Directive::ExpiryDate, Withholding::AnyCase},
     };
+    return words;
+}
+
+}  // namespace
+
+QList<DirectiveHit> findDirectives(const QString& assembled) {
     QList<DirectiveHit> hits;
     if (!assembled.contains(u'=')) return hits;  // every directive word ends with '='
     const QString upper = upperAscii(assembled);
-    for (const auto& [word, which] : words)
-        if (contains(upper, word)) hits.append({which, directiveValue(assembled)});
+    for (const DirectiveWord& d : directiveWords())
+        if (contains(upper, d.word)) hits.append({d.which, directiveValue(assembled)});
     return hits;
+}
+
+bool withholdsExecution(const QString& statement) {
+    if (!statement.contains(u'=')) return false;
+    const QString upper = upperAscii(statement);
+    for (const DirectiveWord& d : directiveWords()) {
+        if (d.withholding == Withholding::ExactCase && contains(statement, d.word)) return true;
+        if (d.withholding == Withholding::AnyCase && contains(upper, d.word)) return true;
+    }
+    return false;
 }
 
 QString applyProcedureSeparators(const QString& text) {

@@ -76,7 +76,10 @@ PreparedStatement prepareStatement(const QStringList& lines, int index,
 
 // The pieces, in the order prepareStatement applies them; exposed for tests and tools.
 bool endsStatement(const QString& text);
-QList<DirectiveHit> findDirectives(const QString& assembled);
+QList<DirectiveHit> findDirectives(const QString& assembled);  // on the upper-cased text
+// True when execution withholds a held statement for the directive word it names: case-sensitive
+// but for "DATAVALIDADE="; never for "VERSAO_ATUALIZACAO=".
+bool withholdsExecution(const QString& statement);
 QString directiveValue(const QString& assembled);
 QString applyProcedureSeparators(const QString& text);
 QString applyCaseRule(const QString& text);

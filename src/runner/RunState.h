@@ -28,6 +28,8 @@ struct UnrecordedStatements {
     QString reason;
 };
 
+// Each field is written in one file: the loop's counters, log and resume data in Runner.cpp, the
+// limit's in LimitTransaction.cpp, the unrecorded statements in Completion.cpp.
 struct RunState {
     RunState(db::DatabaseSession& session, const QStringList& lines, const RunOptions& options,
              const RunEnvironment& env, UserInterface& ui)
@@ -39,9 +41,11 @@ struct RunState {
     const RunEnvironment& env;
     UserInterface& ui;
 
-    int currentLine = 0;     // index of the line being read
-    int statementStart = 0;  // first line of the statement being processed, for error messages
+    // The first text line (0-based) of the statement under way: an error that ends the run names
+    // it.
+    int statementLine = 0;
     int statementsTaken = 0;
+    // The row limit.
     int rowLimit = 0;         // the last valid "MAXIMOREGISTROS=" value
     qint64 affectedRows = 0;  // wide: a long script must not wrap the count
     std::optional<db::Transaction> limitTransaction;
@@ -52,10 +56,6 @@ struct RunState {
     RunLog log;
     QString logFileName;  // the options' name, or the next free one after a clash
     QString logPath;
-    // The statement under way as error lines name it: its GUID, and the text last handed to the
-    // statement handle (the statement, its block, or a follow-up).
-    QString guid;
-    QString statementText;
     // A resumed run: the ledger as it stood at the start, the version the interrupted update
     // left, and the statements skipped so far.
     RecordedGuids recorded;

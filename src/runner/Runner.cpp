@@ -10,9 +10,10 @@
 #include "runner/GuidCheck.h"
 #include "runner/Ledger.h"
 #include "runner/LimitTransaction.h"
-#include "runner/Preparation.h"
+#include "runner/Reconnect.h"
 #include "runner/RunErrors.h"
 #include "runner/RunState.h"
+#include "runner/StatementCursor.h"
 #include "runner/StatementPlan.h"
 
 namespace qv {
@@ -69,63 +70,102 @@ void prepareResume(RunState& run) {
     run.interruptedVersion = interruptedUpdateVersion(versions.update.value_or(QString()));
 }
 
-void translateAndExecute(RunState& run, const PreparedStatement& prepared) {
+// The error line of a statement: its GUID, the text last handed over, the system's message.
+void tellStatementFailure(RunState& run, const QString& guid, const QString& named,
+                          const QString& message) {
+    const QString prefix =
+        guid.isEmpty() ? QString() : QStringLiteral(" GUID: ") + guid + QStringLiteral(" - ");
+    const texts::UserTexts& texts = run.options.texts;
+    run.log.writeLine(prefix + texts.statementLabel + QLatin1Char(' ') + named +
+                      QStringLiteral("  ") + texts.errorLabel + QStringLiteral("  ") + message);
+}
+
+// The null-flag update's line has a colon more after the error label than the others.
+void tellFollowUpFailure(RunState& run, const FollowUp& followUp, const StatementOutcome& outcome) {
+    const QString separator = followUp.kind == FollowUp::Kind::NullFlagUpdate
+                                  ? QStringLiteral(":  ")
+                                  : QStringLiteral("  ");
+    const texts::UserTexts& texts = run.options.texts;
+    run.log.writeLine(texts.statementLabel + QLatin1Char(' ') + outcome.named +
+                      QStringLiteral("  ") + texts.errorLabel + separator + *outcome.failure);
+}
+
+// A reconnect that the statement asked for ("FECHA;", a reorganisation, DB2's periodic ones).
+// A refused commit of the limit transaction is told on that statement, whether or not its
+// failures are tolerated, followed by the rollback line; the run goes on without a limit
+// transaction.
+void reconnectForStatement(RunState& run, const QString& guid, const QString& named) {
+    const auto refused = reconnectDuringRun(run);
+    if (!refused) return;
+    tellStatementFailure(run, guid, named, *refused);
+    tellLimitRollback(run);
+}
+
+// Carries the plan out, then its follow-up, and tells and counts what became of them; the text
+// the log named last.
+QString executeAndTell(RunState& run, const PreparedStatement& prepared,
+                       const StatementPlan& plan) {
+    const ExecutionContext ctx{run.session, run.env, run.ui, run.options.texts};
+    const StatementOutcome outcome = executeStatement(ctx, plan);
+    countRows(run, outcome.rows);
+    if (outcome.failure) {
+        tellStatementFailure(run, plan.guid, outcome.named, *outcome.failure);
+        tellLimitRollback(run);  // a rollback the failure caused, right after its line
+    }
+    if (outcome.ledger.outcome == LedgerWrite::Outcome::Refused)
+        noteUnrecordedStatement(run, prepared.textLine + 1, plan.guid, outcome.ledger.reason);
+    if (outcome.reconnect) reconnectForStatement(run, plan.guid, outcome.named);
+    if (!plan.followUp) return outcome.named;
+    if (plan.followUp->kind == FollowUp::Kind::Reorganisation)
+        reconnectForStatement(run, plan.guid, outcome.named);
+    const StatementOutcome followUp = executeFollowUp(ctx, plan);
+    if (followUp.failure) tellFollowUpFailure(run, *plan.followUp, followUp);
+    return followUp.named;
+}
+
+QString translateAndExecute(RunState& run, const PreparedStatement& prepared) {
     db::DatabaseSession& session = run.session;
     const dialect::TranslationTarget target{session.kind, run.options.indexSpace};
     dialect::SessionCatalog catalog(session.connection, session.lookUp);
     const dialect::TranslationResult translation =
         run.env.translate(prepared.text, target, catalog);
     run.db2Renames += translation.db2Renames;
-    const StatementPlan plan = planStatement(prepared, translation, session.kind);
-    executeStatement(run, plan);
+    return executeAndTell(run, prepared, planStatement(prepared, translation, session.kind));
 }
 
-void periodicReconnects(RunState& run) {
+// A refusal names the statement's GUID and the text the log named last for it.
+void periodicReconnects(RunState& run, const QString& guid, const QString& named) {
     const bool db2 = run.session.kind == DatabaseKind::Db2;
-    if (run.statementsTaken % 1000 == 0 && db2) reconnectForStatement(run);
+    if (run.statementsTaken % 1000 == 0 && db2) reconnectForStatement(run, guid, named);
     if (run.db2Renames > 10) {
         run.db2Renames = 0;
-        if (db2) reconnectForStatement(run);
+        if (db2) reconnectForStatement(run, guid, named);
     }
 }
 
 // Refreshes the interface only when the whole percentage moves.
-void advanceProgress(RunState& run) {
-    ++run.currentLine;
-    const int percent = int(qint64(run.currentLine) * 100 / run.lines.size());
+void advanceProgress(RunState& run, int linesPassed) {
+    const int percent = int(qint64(linesPassed) * 100 / run.lines.size());
     if (percent == run.ui.progress()) return;
     run.ui.setProgress(percent);
     run.ui.processEvents();
 }
 
-// One statement from currentLine on; false when a directive stops the run.
-bool processStatement(RunState& run) {
-    run.session.statement.close();
-    run.session.statement.setCommandText(QString());
-    run.statementText.clear();
-    run.guid.clear();
-    run.statementStart = run.currentLine;
-
-    const PreparedStatement st =
-        prepareStatement(run.lines, run.currentLine, preparationContext(run));
-    run.statementStart = st.textLine;
-    run.currentLine = st.lastLine;
+// False when a directive stops the run.
+bool processStatement(RunState& run, const PreparedStatement& st) {
     if (!actOnDirectives(run, st.directives)) return false;
-
-    run.guid = st.guid;
-    // Applied by the interrupted run: nothing to do, nor to reconnect for.
-    if (st.taken() && run.options.resume && run.recorded.contains(st.guid)) {
-        ++run.skipped;
-        advanceProgress(run);
+    if (!st.taken()) {
+        periodicReconnects(run, st.guid, QString());
         return true;
     }
-    if (st.taken()) {
-        ++run.statementsTaken;
-        run.statementText = st.text;
-        translateAndExecute(run, st);
+    // Applied by the interrupted run: nothing to do, nor to reconnect for.
+    if (run.options.resume && run.recorded.contains(st.guid)) {
+        ++run.skipped;
+        return true;
     }
-    periodicReconnects(run);
-    advanceProgress(run);
+    ++run.statementsTaken;
+    const QString named = translateAndExecute(run, st);
+    periodicReconnects(run, st.guid, named);
     return true;
 }
 
@@ -167,16 +207,22 @@ void tidyAfterError(RunState& run, const QString& message) {
 RunOutcome runStatements(RunState& run) {
     startLog(run);
     if (run.options.resume) prepareResume(run);
+    StatementCursor cursor(run.lines, preparationContext(run));
     for (;;) {
         if (run.env.interrupted()) {
             stopInterrupted(run);
             return RunOutcome::Interrupted;
         }
-        if (run.currentLine >= run.lines.size()) break;
-        if (!processStatement(run)) {
+        if (cursor.atEnd()) break;
+        run.session.statement.close();
+        run.session.statement.setCommandText(QString());
+        const PreparedStatement st = cursor.next();
+        run.statementLine = st.textLine;
+        if (!processStatement(run, st)) {
             stopEarly(run);
             return RunOutcome::StoppedEarly;
         }
+        advanceProgress(run, cursor.position());
     }
     completeRun(run);
     return run.log.linesWritten() > 1 ? RunOutcome::CompletedWithFailures : RunOutcome::Completed;
@@ -196,7 +242,7 @@ RunResult runScript(db::DatabaseSession& session, const QStringList& lines,
         result.outcome = runStatements(run);
     } catch (const std::exception& e) {
         result.outcome = RunOutcome::Error;
-        result.error = runErrorMessage(options.texts, e, run.statementStart + 1);
+        result.error = runErrorMessage(options.texts, e, run.statementLine + 1);
         tidyAfterError(run, result.error);
     }
     result.skipped = run.skipped;

@@ -6,9 +6,9 @@
 #include "db/VersionProbe.h"
 #include "db/sql/Backend.h"
 #include "dialect/TranslateStatement.h"
-#include "runner/GuidCheck.h"
 #include "runner/Ledger.h"
 #include "runner/RecordedGuids.h"
+#include "runner/StatementCursor.h"
 #include "runner/StatementPlan.h"
 
 namespace qv {

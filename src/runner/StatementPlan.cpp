@@ -29,6 +29,23 @@ QString sentText(StatementKind kind, const QString& statement) {
     return statement;
 }
 
+// Oracle commits before and after these statements whatever the client asks.
+bool commitsImplicitlyOnOracle(const QString& statement) {
+    static const QStringList kWords = {
+        QStringLiteral("ALTER"),     QStringLiteral("ANALYZE"), QStringLiteral("AUDIT"),
+        QStringLiteral("COMMENT"),   QStringLiteral("CREATE"),  QStringLiteral("DROP"),
+        QStringLiteral("FLASHBACK"), QStringLiteral("GRANT"),   QStringLiteral("NOAUDIT"),
+        QStringLiteral("PURGE"),     QStringLiteral("RENAME"),  QStringLiteral("REVOKE"),
+        QStringLiteral("TRUNCATE")};
+    qsizetype start = 0;
+    while (start < statement.size() &&
+           (statement.at(start).unicode() <= 32 || statement.at(start) == QLatin1Char('(')))
+        ++start;
+    qsizetype end = start;
+    while (end < statement.size() && statement.at(end).isLetter()) ++end;
+    return kWords.contains(upperAscii(statement.mid(start, end - start)));
+}
+
 bool recordsOnSuccess(StatementKind kind) {
     return kind == StatementKind::ProcedureBlock || kind == StatementKind::StoredProcCall ||
            kind == StatementKind::Plain;
@@ -58,8 +75,10 @@ StatementPlan planStatement(const PreparedStatement& prepared,
     plan.sent = sentText(plan.kind, plan.statement);
     // A block is held without its tag from the moment it is sent.
     if (plan.kind == StatementKind::ProcedureBlock) plan.statement = plan.sent;
+    plan.directives = prepared.directives;
     plan.guid = prepared.guid;
     plan.recorded = !plan.guid.isEmpty() && recordsOnSuccess(plan.kind);
+    plan.commitsItself = kind == DatabaseKind::Oracle && commitsImplicitlyOnOracle(plan.sent);
     plan.failureReported = prepared.failureReported && !translation.failuresSilenced;
     plan.followUp = followUpOf(translation, kind);
     return plan;
@@ -72,11 +91,7 @@ StatementKind classifyStatement(const QString& statement, DatabaseKind kind) {
         return StatementKind::Pause;
     if (t == QStringLiteral("FECHA;") || (oracle && t == QStringLiteral("FECHA")))
         return StatementKind::Reconnect;
-    if (contains(t, QStringLiteral("VERSAOBANCO=")) ||
-        contains(t, QStringLiteral("RELEASEBANCO=")) ||
-        contains(upperAscii(t), QStringLiteral("DATAVALIDADE=")) ||
-        contains(t, QStringLiteral("MAXIMOREGISTROS=")))
-        return StatementKind::Withheld;
+    if (withholdsExecution(t)) return StatementKind::Withheld;
     if (contains(t, kProcedure)) return StatementKind::ProcedureBlock;
     if (contains(t, kRoutine)) return StatementKind::Routine;
     if (contains(t, kExecProcedure)) return StatementKind::StoredProcCall;

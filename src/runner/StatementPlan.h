@@ -36,10 +36,16 @@ struct FollowUp {
 
 struct StatementPlan {
     StatementKind kind = StatementKind::Plain;
+    // The header directives that preparation found on the upper-cased statement; the run has
+    // acted on them. Whether the statement is withheld for them is the kind's (case-sensitive).
+    QList<DirectiveHit> directives;
     QString statement;      // as the run holds it: named when it fails, recorded when it succeeds
     QString sent;           // what the server or the routine hook receives; empty when nothing is
     QString guid;           // the statement's GUID; empty when it has none
     bool recorded = false;  // recorded in the ledger when it succeeds
+    // Committed by the server itself (Oracle's DDL): it cannot share a transaction of its own
+    // with its ledger row.
+    bool commitsItself = false;
     bool failureReported = true;  // its failures and its follow-up's reach the log
     std::optional<FollowUp> followUp;
 };

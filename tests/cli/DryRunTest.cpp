@@ -146,6 +146,13 @@ TEST_F(DryRun, OracleVersionSelectsTaggedStatements) {
               "CREATE TABLE A (X INTEGER)\n");
 }
 
+// As a run sends them: the directive word withholds only as written, or upper-cased by the case
+// rule when the statement holds no data word.
+TEST_F(DryRun, LowerCaseDirectiveInADataStatementIsSent) {
+    EXPECT_EQ(run({"--dbms", "interbase"}, "versaobanco=5.17 update;\nversaobanco=5.17;\n").out,
+              "versaobanco=5.17 update;\n-- withheld: VERSAOBANCO=5.17;\n");
+}
+
 TEST_F(DryRun, FailingStatementStopsWithItsFirstLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"CREATE TABLE A (X INTEGER);\nALTER TABLE A\n ADD B NUMBER(P);\nCREATE TABLE C (Y "

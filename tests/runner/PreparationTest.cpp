@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "core/texts/UserTexts.h"
 #include "runner/Preparation.h"
+#include "runner/StatementCursor.h"
 #include "runner/StatementPlan.h"
 
 using namespace qv;
@@ -25,10 +26,8 @@ PreparationContext onKind(int kind, double oracle = 19.0, bool reportTolerated =
 // Prepares every statement of a script, as the runner walks it.
 QList<PreparedStatement> prepareAll(const QStringList& lines, const PreparationContext& ctx) {
     QList<PreparedStatement> out;
-    for (int i = 0; i < lines.size(); ++i) {
-        out.append(prepareStatement(lines, i, ctx));
-        i = out.last().lastLine;
-    }
+    StatementCursor cursor(lines, ctx);
+    while (!cursor.atEnd()) out.append(cursor.next());
     return out;
 }
 
@@ -222,6 +221,20 @@ TEST(Preparation, MissingTerminatorNamesTheStatementsFirstLine) {
     es.language = Language::Spanish;
     EXPECT_THROW(prepareStatement({"X"}, 0, es), ScriptError);
     EXPECT_THROW(prepareStatement({}, 0, es), ScriptError);
+}
+
+TEST(Preparation, CursorWalksTheStatementsAndStaysBeforeAnUnterminatedOne) {
+    StatementCursor cursor({"A;", "", "B", "C;", "D"}, onKind(0));
+    EXPECT_EQ(cursor.next().text, "A;");
+    EXPECT_EQ(cursor.position(), 1);
+    const PreparedStatement second = cursor.next();
+    EXPECT_EQ(second.text, "B C;");
+    EXPECT_EQ(second.textLine, 2);
+    EXPECT_EQ(cursor.position(), 4);
+    EXPECT_FALSE(cursor.atEnd());
+    EXPECT_THROW(cursor.next(), ScriptError);
+    EXPECT_EQ(cursor.position(), 4);
+    EXPECT_EQ(prepareScript({"A;", "D"}, onKind(0)).size(), 1);
 }
 
 TEST(Preparation, Directives) {

@@ -248,6 +248,42 @@ TEST(Runner, VersionMismatchStopsBeforeAnyStatement) {
     EXPECT_EQ(r.opens(), 0);
 }
 
+// A header directive is found on the upper-cased statement, while execution withholds only the
+// word as written: a lower-case directive in a data statement is checked and still sent. Its
+// value is all that follows the first '=', here "5.17 update".
+TEST(Runner, DirectiveLetterCaseChecksTheVersionAndSendsTheDataStatement) {
+    struct Case {
+        const char* name;
+        QString line;
+        QString databaseVersion;
+        RunOutcome outcome;
+        QStringList sent;
+    };
+    const Case cases[] = {
+        {"data statement, version agrees",
+         "versaobanco=5.17 update;",
+         "5.17 update",
+         RunOutcome::Completed,
+         {"versaobanco=5.17 update;"}},
+        {"data statement, version differs",
+         "versaobanco=5.17 update;",
+         "5.17",
+         RunOutcome::StoppedEarly,
+         {}},
+        // Without a data word the case rule upper-cases it: withheld.
+        {"directive alone", "versaobanco=5.17;", "5.17", RunOutcome::Completed, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRun r(DatabaseKind::Firebird);
+        r.options.databaseVersion = c.databaseVersion;
+        r.options.automatic = true;  // the only message is the mismatch's
+        EXPECT_EQ(r.run({c.line}).outcome, c.outcome);
+        EXPECT_EQ(r.sent(), c.sent);
+        EXPECT_EQ(r.ui.messages.size(), c.outcome == RunOutcome::StoppedEarly ? 1 : 0);
+    }
+}
+
 TEST(Runner, TestVersionQuestion) {
     for (Answer a : {Answer::Yes, Answer::No}) {
         ScriptedRun r(DatabaseKind::SqlServer);

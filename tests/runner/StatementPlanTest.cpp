@@ -159,3 +159,25 @@ TEST(Plan, KindsOfStatementsByPrecedence) {
     EXPECT_EQ(routineName("EXECUTA_CODIGO_DELPHI=Ajusta;Dados;"), "AjustaDados");
     EXPECT_EQ(storedProcName("{EXEC_PROCEDURE} P;"), " P");
 }
+
+// One classification: the directive as preparation found it on the upper-cased statement, and
+// the statement withheld only where the word stands as written.
+TEST(Plan, CarriesTheDirectiveAndWithholdsByTheWordAsWritten) {
+    struct Case {
+        QString line;
+        StatementKind kind;
+    };
+    const Case cases[] = {
+        {"versaobanco=5.17 update;", StatementKind::Plain},
+        {"versaobanco=5.17;", StatementKind::Withheld},  // upper-cased by the case rule
+        {"VERSAOBANCO=5.17 update;", StatementKind::Withheld},
+    };
+    for (const Case& c : cases) {
+        const PreparedStatement prepared = prepareStatement({c.line}, 0, PreparationContext{});
+        const StatementPlan plan = planStatement(
+            prepared, dialect::TranslationResult{.text = prepared.text}, DatabaseKind::Firebird);
+        EXPECT_EQ(plan.kind, c.kind) << c.line.toStdString();
+        ASSERT_EQ(plan.directives.size(), 1) << c.line.toStdString();
+        EXPECT_EQ(plan.directives.first().which, Directive::DatabaseVersion);
+    }
+}

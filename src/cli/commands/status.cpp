@@ -19,9 +19,9 @@
 #include "core/Error.h"
 #include "db/QtBackend.h"
 #include "db/RunLock.h"
-#include "runner/GuidCheck.h"
 #include "runner/ScriptStatus.h"
 #include "runner/ScriptWarnings.h"
+#include "runner/StatementCursor.h"
 #include "script/Scripts.h"
 
 namespace qv::cli {

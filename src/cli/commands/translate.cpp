@@ -11,9 +11,8 @@
 #include "core/BuildLanguage.h"
 #include "core/Error.h"
 #include "dialect/TranslateStatement.h"
-#include "runner/GuidCheck.h"
-#include "runner/Preparation.h"
 #include "runner/ScriptWarnings.h"
+#include "runner/StatementCursor.h"
 #include "runner/StatementPlan.h"
 #include "script/Scripts.h"
 
@@ -153,11 +152,11 @@ int dryRun(const Options& o, const QStringList& lines) {
 
     for (const QString& warning : scriptWarnings(prepareScript(lines, ctx), std::nullopt))
         printError(QStringLiteral("warning: ") + warning);
-    for (int index = 0; index < lines.size(); ++index) {
-        const int firstLine = index + 1;
+    StatementCursor cursor(lines, ctx);
+    while (!cursor.atEnd()) {
+        const int firstLine = cursor.position() + 1;
         try {
-            const PreparedStatement st = prepareStatement(lines, index, ctx);
-            index = st.lastLine;
+            const PreparedStatement st = cursor.next();
             if (!st.taken()) continue;
             const dialect::TranslationResult t =
                 dialect::translateStatement(st.text, target, catalog);

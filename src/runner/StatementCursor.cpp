@@ -1,0 +1,21 @@
+#include "runner/StatementCursor.h"
+
+namespace qv {
+
+PreparedStatement StatementCursor::next() {
+    PreparedStatement st = prepareStatement(lines_, position_, ctx_);
+    position_ = st.lastLine + 1;
+    return st;
+}
+
+QList<PreparedStatement> prepareScript(const QStringList& lines, const PreparationContext& ctx) {
+    QList<PreparedStatement> statements;
+    StatementCursor cursor(lines, ctx);
+    try {
+        while (!cursor.atEnd()) statements.append(cursor.next());
+    } catch (const ScriptError&) {
+    }
+    return statements;
+}
+
+}  // namespace qv
