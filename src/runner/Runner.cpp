@@ -95,7 +95,6 @@ void advanceProgress(RunState& run) {
     const int percent = int(qint64(run.currentLine) * 100 / run.lines.size());
     if (percent == run.ui.progress()) return;
     run.ui.setProgress(percent);
-    run.ui.processEvents();
 }
 
 // One statement from currentLine on; false when a directive stops the run.
