@@ -464,6 +464,52 @@ RunEnvironment quietEnvironment(const QString& folder) {
     return env;
 }
 
+// A real run of two statements whose second one holds the run until the test releases it.
+struct HeldRunTest : WindowTest {
+    QTemporaryDir work;  // the run's log is written in the working folder
+    QString previousDir = QDir::currentPath();
+    RunEnvironment env = quietEnvironment(work.path());
+    std::atomic<bool> inStatement{false}, released{false};
+    QThread* statementOn = nullptr;
+    QThread* connectedOn = nullptr;  // the last connection's
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        QDir::setCurrent(work.path());
+        fx.server().handler = [this](const QString& sql, const db::Params&, db::ResultSet&) {
+            if (!sql.contains("T_LONGA")) return false;
+            statementOn = QThread::currentThread();
+            inStatement = true;
+            QElapsedTimer held;  // a guard: run on the window's thread, nothing would release it
+            held.start();
+            while (!released && held.elapsed() < 5000) QThread::msleep(5);
+            return true;
+        };
+    }
+    void TearDown() override { QDir::setCurrent(previousDir); }
+
+    app::Services services() {
+        app::Services s = fx.services();
+        s.connect = [this](app::ApplicationState& f) {
+            connectedOn = QThread::currentThread();
+            f.session.connection.open();
+            return true;
+        };
+        s.runScript = [this](db::DatabaseSession& session, const QStringList& lines,
+                             const RunOptions& options, UserInterface& ui) {
+            return runScript(session, lines, options, env, ui);
+        };
+        s.commandList = [] {
+            return QStringList{"INSERT INTO T VALUES (1);", "CREATE TABLE T_LONGA (A INTEGER);"};
+        };
+        return s;
+    }
+    bool connectionsClosed() const {
+        return fx.factory->server().count(db::ScriptedEvent::Kind::Open) ==
+               fx.factory->server().count(db::ScriptedEvent::Kind::Close);
+    }
+};
+
 }  // namespace
 
 // The preparation and the runner on a thread of their own: while a statement holds the run, the
@@ -471,37 +517,9 @@ RunEnvironment quietEnvironment(const QString& folder) {
 // reach it, a close is refused), and the preparation's confirmation is asked on the window's
 // thread, its answer going back to the run. The run's thread opens the connection it uses and
 // closes it before it ends.
-TEST_F(WindowTest, TheWindowStaysResponsiveWhileAStatementHoldsTheRun) {
-    QTemporaryDir work;  // the run's log is written in the working folder
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(work.path());
+TEST_F(HeldRunTest, TheWindowStaysResponsiveWhileAStatementHoldsTheRun) {
     fx.versionIs("2.12");
-    std::atomic<bool> inStatement{false}, released{false};
-    QThread* statementOn = nullptr;
-    QThread* connectedOn = nullptr;
-    fx.server().handler = [&](const QString& sql, const db::Params&, db::ResultSet&) {
-        if (!sql.contains("T_LONGA")) return false;
-        statementOn = QThread::currentThread();
-        inStatement = true;
-        QElapsedTimer held;  // a guard: run on the window's thread, nothing would release it
-        held.start();
-        while (!released && held.elapsed() < 5000) QThread::msleep(5);
-        return true;
-    };
-    app::Services s = fx.services();
-    s.connect = [&](app::ApplicationState& f) {
-        connectedOn = QThread::currentThread();
-        f.session.connection.open();
-        return true;
-    };
-    const RunEnvironment env = quietEnvironment(work.path());
-    s.runScript = [&](db::DatabaseSession& session, const QStringList& lines,
-                      const RunOptions& options,
-                      UserInterface& ui) { return runScript(session, lines, options, env, ui); };
-    s.commandList = [] {
-        return QStringList{"INSERT INTO T VALUES (1);", "CREATE TABLE T_LONGA (A INTEGER);"};
-    };
-    ObservedWindow win(fx.factory, s, {});
+    ObservedWindow win(fx.factory, services(), {});
     win.answers.push_back(Answer::Yes);
     win.show();
     QThread* const gui = QThread::currentThread();
@@ -539,9 +557,23 @@ TEST_F(WindowTest, TheWindowStaysResponsiveWhileAStatementHoldsTheRun) {
     EXPECT_EQ(win.progressBar->value(), 100);
     EXPECT_EQ(win.messages.size(), 1);  // the end message, shown by the window
     EXPECT_FALSE(win.state().session.connection.connected());
-    EXPECT_EQ(fx.server().count(db::ScriptedEvent::Kind::Open),
-              fx.server().count(db::ScriptedEvent::Kind::Close));
+    EXPECT_TRUE(connectionsClosed());
     EXPECT_TRUE(win.runButton->isEnabled());
     win.close();
-    QDir::setCurrent(previousDir);
+}
+
+// A window destroyed while its run is under way lets the run end first, serving what the run
+// asks of it meanwhile (its end message is answered without a dialog), and is then gone.
+TEST_F(HeldRunTest, AWindowDestroyedDuringARunWaitsForTheRun) {
+    auto win = std::make_unique<MainWindow>(fx.factory, services(), QStringList{});
+    win->show();
+    win->runButton->click();
+    ASSERT_TRUE(waitFor([&] { return inStatement.load(); }));
+    QTimer::singleShot(50, [&] { released = true; });  // fires while the window waits
+    QElapsedTimer t;
+    t.start();
+    win.reset();
+    EXPECT_LT(t.elapsed(), 4000);  // released by the timer, not by the statement's guard
+    EXPECT_TRUE(connectionsClosed());
+    EXPECT_EQ(QDir(work.path()).entryList({"LogExecucao_*.txt"}).size(), 1);  // ran to its end
 }
