@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <utility>
 
-#include "app/engine/DatabaseStartup.h"
 #include "app/window/Glyphs.h"
 #include "app/window/LogViewer.h"
 #include "core/BuildLanguage.h"
@@ -196,8 +195,6 @@ bool MainWindow::startRun() {
     if (running_) return false;
     running_ = true;
     setButtonsEnabled(false);
-    // The start-up's connection belongs to this thread; the run's thread connects anew.
-    app::closeConnection(state_);
     run_.reset();
     run_ = std::make_unique<RunThread>(state_, services_, *this,
                                        [this](const app::RunAttempt& a) { runFinished(a); });

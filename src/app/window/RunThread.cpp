@@ -29,6 +29,8 @@ app::RunAttempt pressOnThisThread(app::ApplicationState& state, const app::Servi
 RunThread::RunThread(app::ApplicationState& state, app::Services services, UserInterface& window,
                      Finished finished)
     : state_(state), window_(window), ui_(window, guiSide_, window.progress()) {
+    // The start-up's connection belongs to this thread; the run's thread connects anew.
+    app::closeConnection(state_);
     state_.setUi(ui_);
     thread_.reset(QThread::create([this, services = std::move(services)] {
         attempt_ = pressOnThisThread(state_, services);

@@ -21,7 +21,7 @@ class RunThread {
 
     // Starts the preparation and the run on `state` at once; made on the GUI thread. `state` and
     // `window` belong to the run until `finished` is called on the GUI thread with how the press
-    // ended; the session's connection must be closed when it starts.
+    // ended.
     RunThread(app::ApplicationState& state, app::Services services, UserInterface& window,
               Finished finished);
     // Waits for the thread to end, serving its dialogs and progress meanwhile; `finished` is
