@@ -195,7 +195,7 @@ bool MainWindow::startRun() {
     if (running_) return false;
     running_ = true;
     setButtonsEnabled(false);
-    run_.reset();
+    run_.reset();  // the last run gives the state back before the next one takes it
     run_ = std::make_unique<RunThread>(state_, services_, *this,
                                        [this](const app::RunAttempt& a) { runFinished(a); });
     return true;
