@@ -559,6 +559,10 @@ TEST_F(HeldRunTest, TheWindowStaysResponsiveWhileAStatementHoldsTheRun) {
     EXPECT_FALSE(win.state().session.connection.connected());
     EXPECT_TRUE(connectionsClosed());
     EXPECT_TRUE(win.runButton->isEnabled());
+
+    ASSERT_TRUE(press(win));  // the next press asks on the window's thread again
+    EXPECT_EQ(win.askedOn, (QList<QThread*>{gui, gui}));
+    EXPECT_TRUE(win.lastRun().stoppedBy(app::PreparationStop::Declined));
     win.close();
 }
 
