@@ -18,7 +18,6 @@ class TerminalUi : public UserInterface {
     void showError(const QString& text) override;
     Answer confirm(const QString& text, DefaultButton defaultButton) override;
     void setBusyCursor(bool) override {}
-    void processEvents() override {}
     void setProgress(int percent) override;
     int progress() const override { return progress_; }
     void showStatement(const QString&) override {}

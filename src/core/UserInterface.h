@@ -1,6 +1,8 @@
 #pragma once
 // The one road from the engine to whoever shows things to the user: the window (Qt),
-// the command-line front end (terminal) and tests (scripted answers).
+// the command-line front end (terminal) and tests (scripted answers). The engine calls it from
+// the thread it runs on, which need not be the one that shows things: a dialog returns once it
+// has been answered, progress and statements may be shown a moment later.
 
 #include <QString>
 
@@ -21,7 +23,6 @@ class UserInterface {
     virtual Answer confirm(const QString& text, DefaultButton defaultButton) = 0;
 
     virtual void setBusyCursor(bool busy) = 0;
-    virtual void processEvents() = 0;
 
     // Progress bar (0..100) and the statement memo.
     virtual void setProgress(int percent) = 0;
@@ -40,7 +41,6 @@ class SilentUserInterface : public UserInterface {
     void showError(const QString&) override {}
     Answer confirm(const QString&, DefaultButton) override { return Answer::No; }
     void setBusyCursor(bool) override {}
-    void processEvents() override {}
     void setProgress(int percent) override { progress_ = percent; }
     int progress() const override { return progress_; }
     void showStatement(const QString&) override {}

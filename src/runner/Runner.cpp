@@ -148,7 +148,6 @@ void advanceProgress(RunState& run, int linesPassed) {
     const int percent = int(qint64(linesPassed) * 100 / run.lines.size());
     if (percent == run.ui.progress()) return;
     run.ui.setProgress(percent);
-    run.ui.processEvents();
 }
 
 // False when a directive stops the run.

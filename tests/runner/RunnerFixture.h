@@ -26,7 +26,6 @@ class RecordingUi : public UserInterface {
     bool openSucceeds = true;
     bool busy = false;
     int busyChanges = 0;
-    int eventsProcessed = 0;
     QList<int> progressSteps;
     QString memo;
     QStringList memoHistory;
@@ -46,7 +45,6 @@ class RecordingUi : public UserInterface {
         busy = b;
         ++busyChanges;
     }
-    void processEvents() override { ++eventsProcessed; }
     void setProgress(int percent) override {
         progress_ = percent;
         progressSteps << percent;

@@ -356,6 +356,5 @@ TEST(Runner, ProgressMovesOnlyWithTheWholePercentage) {
     r.run(lines);
     EXPECT_EQ(sentAtFirstStep, 54);  // 54 lines make the first whole percent of 5351
     EXPECT_EQ(r.ui.progressSteps.size(), 100);
-    EXPECT_EQ(r.ui.eventsProcessed, 100);
     EXPECT_EQ(r.ui.progressSteps.last(), 100);
 }

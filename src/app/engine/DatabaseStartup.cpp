@@ -1,5 +1,7 @@
 #include "app/engine/DatabaseStartup.h"
 
+#include <exception>
+
 #include "core/texts/UserTexts.h"
 #include "db/Connect.h"
 #include "db/SettingsFiles.h"
@@ -47,6 +49,13 @@ void readDatabaseVersion(ApplicationState& state) {
         db::probeVersion(state.session, {state.version, state.oracleVersion});
     state.version = probe.database;
     state.oracleVersion = probe.oracleVersion;
+}
+
+void closeConnection(ApplicationState& state) {
+    try {
+        state.session.connection.close();
+    } catch (const std::exception&) {
+    }
 }
 
 }  // namespace qv::app

@@ -22,4 +22,7 @@ bool connectAndReadVersion(ApplicationState& state);
 // Reads the version, the release and Oracle's version of the state's connected session again.
 void readDatabaseVersion(ApplicationState& state);
 
+// Closes the state's session; a failure to close is passed over.
+void closeConnection(ApplicationState& state);
+
 }  // namespace qv::app

@@ -7,8 +7,8 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
+#include <utility>
 
-#include "app/engine/RunPreparation.h"
 #include "app/window/Glyphs.h"
 #include "app/window/LogViewer.h"
 #include "core/BuildLanguage.h"
@@ -65,6 +65,8 @@ MainWindow::MainWindow(std::shared_ptr<db::BackendFactory> factory, app::Service
 }
 
 MainWindow::~MainWindow() {
+    closeRequested_ = true;  // a run still under way gets no more dialogs
+    run_.reset();
     if (busy_) QApplication::restoreOverrideCursor();
 }
 
@@ -182,26 +184,33 @@ void MainWindow::showFirstTime() {
 void MainWindow::runAutomatically() {
     setButtonsEnabled(false);
     automaticRunTimer->stop();
-    runClicked();
-    if (!lastRun_.ranTo(RunOutcome::Error)) close();
+    closeWhenRunEnds_ = startRun();
 }
 
 void MainWindow::runClicked() {
-    if (running_) return;
+    startRun();
+}
+
+bool MainWindow::startRun() {
+    if (running_) return false;
     running_ = true;
     setButtonsEnabled(false);
-    try {
-        lastRun_ = app::prepareAndRun(state_, services_);
-        if (lastRun_.ranTo(RunOutcome::Error)) showError(lastRun_.run.error);
-    } catch (const std::exception& e) {
-        lastRun_ = app::RunAttempt::failed(userMessage(e));
-        showException(e);
-    }
+    run_.reset();  // the last run gives the state back before the next one takes it
+    run_ = std::make_unique<RunThread>(state_, services_, *this,
+                                       [this](const app::RunAttempt& a) { runFinished(a); });
+    return true;
+}
+
+void MainWindow::runFinished(const app::RunAttempt& attempt) {
+    lastRun_ = attempt;
+    if (lastRun_.ranTo(RunOutcome::Error)) showError(lastRun_.run.error);
     running_ = false;
     // In automatic mode the buttons stay disabled: the window closes, or after an error stays
     // open for the user to read it and close the window.
     setButtonsEnabled(!state_.automatic);
-    if (closeRequested_) close();
+    const bool automaticRunDone =
+        std::exchange(closeWhenRunEnds_, false) && !lastRun_.ranTo(RunOutcome::Error);
+    if (closeRequested_ || automaticRunDone) close();
 }
 
 void MainWindow::closeAfterInterruption() {
@@ -223,7 +232,7 @@ void MainWindow::closeClicked() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The runner yields to the event loop between statements; it must not lose its window.
+    // The run's thread works on the window's state and asks the window its questions.
     if (running_) {
         event->ignore();
         return;
@@ -272,10 +281,6 @@ void MainWindow::setBusyCursor(bool busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
-}
-
-void MainWindow::processEvents() {
-    QCoreApplication::processEvents();
 }
 
 void MainWindow::setProgress(int percent) {

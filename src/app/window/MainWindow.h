@@ -1,6 +1,7 @@
 #pragma once
 // The main window: shows the database and its version, runs the update on a press of
-// runButton or once by itself in automatic mode, and is the engine's user interface.
+// runButton or once by itself in automatic mode, and is the engine's user interface. The
+// preparation and the run are made on a thread of their own (RunThread).
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "app/engine/InterfaceLanguage.h"
 #include "app/engine/Services.h"
 #include "app/engine/StartUp.h"
+#include "app/window/RunThread.h"
 #include "core/UserInterface.h"
 
 namespace qv::window {
@@ -62,7 +64,6 @@ class MainWindow : public QWidget, public UserInterface, public app::StartupView
     void showError(const QString& text) override;
     Answer confirm(const QString& text, DefaultButton defaultButton) override;
     void setBusyCursor(bool busy) override;
-    void processEvents() override;
     void setProgress(int percent) override;
     int progress() const override { return progress_; }
     void showStatement(const QString& statement) override;
@@ -90,6 +91,9 @@ class MainWindow : public QWidget, public UserInterface, public app::StartupView
     void showFirstTime();
     void runAutomatically();
     void runClicked();
+    // False when a run is under way already.
+    bool startRun();
+    void runFinished(const app::RunAttempt& attempt);
     void closeClicked();
     void setButtonsEnabled(bool enabled);
     void dismissDialogs();
@@ -101,10 +105,12 @@ class MainWindow : public QWidget, public UserInterface, public app::StartupView
     QStringList params_;
     app::Captions captions_;
     app::RunAttempt lastRun_;
+    std::unique_ptr<RunThread> run_;  // the last run's; its thread has ended unless running_
     bool shown_ = false;
     bool running_ = false;
     bool startingUp_ = false;
     bool closeRequested_ = false;
+    bool closeWhenRunEnds_ = false;  // automatic mode
     bool busy_ = false;
     int progress_ = 0;
 };

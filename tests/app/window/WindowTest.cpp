@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <stdexcept>
 
 #include "app/EngineFixture.h"
@@ -18,6 +22,7 @@
 #include "core/BuildLanguage.h"
 #include "db/Connect.h"
 #include "db/QtBackend.h"
+#include "runner/RunEnvironment.h"
 #include "support/FirebirdFixture.h"
 
 using namespace qv;
@@ -49,6 +54,12 @@ class TestWindow : public MainWindow, public test::DialogLog {
     Answer confirm(const QString& t, DefaultButton) override { return ask(t); }
 };
 
+// Runs `call` in the window's thread and waits for it: the run's thread may not touch widgets.
+template <class Call>
+void onWindowThread(QObject* window, Call call) {
+    QMetaObject::invokeMethod(window, call, Qt::BlockingQueuedConnection);
+}
+
 QWidget* nextTabStop(QWidget* w) {
     for (QWidget* n = w->nextInFocusChain(); n != w; n = n->nextInFocusChain())
         if ((n->focusPolicy() & Qt::TabFocus) && n->parentWidget() == w->parentWidget()) return n;
@@ -71,7 +82,9 @@ struct WindowTest : ::testing::Test {
         auto run = s.runScript;
         s.runScript = [this, run, &w](db::DatabaseSession& session, const QStringList& lines,
                                       const RunOptions& options, UserInterface& ui) {
-            buttonsEnabledDuringRun = w->runButton->isEnabled() || w->closeButton->isEnabled();
+            onWindowThread(w, [&] {
+                buttonsEnabledDuringRun = w->runButton->isEnabled() || w->closeButton->isEnabled();
+            });
             return run(session, lines, options, ui);
         };
         return s;
@@ -84,6 +97,13 @@ struct WindowTest : ::testing::Test {
         t.start();
         while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
+    }
+
+    // A press of the run button, to the end of the run (a lock held elsewhere is tried for
+    // seconds).
+    bool press(MainWindow& w) {
+        w.runButton->click();
+        return waitFor([&] { return !w.running(); }, 30000);
     }
 };
 
@@ -265,13 +285,15 @@ TEST_F(WindowTest, InterruptionClosesAfterTheRunOrAtOnceWhenIdle) {
         s.runScript = [&](db::DatabaseSession& session, const QStringList& lines,
                           const RunOptions& options, UserInterface& ui) {
             if (when != When::DuringRun) return run(session, lines, options, ui);
-            w->closeAfterInterruption();
-            openDuringRun = w->isVisible();
-            // Nobody waits for the end message any more.
-            QTimer::singleShot(0, [&] {
-                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                dialogShown = dialog != nullptr;
-                if (dialog) dialog->reject();
+            onWindowThread(w, [&] {
+                w->closeAfterInterruption();
+                openDuringRun = w->isVisible();
+                // Nobody waits for the end message any more.
+                QTimer::singleShot(0, [&] {
+                    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    dialogShown = dialog != nullptr;
+                    if (dialog) dialog->reject();
+                });
             });
             ui.showMessage("SQL Finalizado. Veja Arquivo de LOG - " + options.logFileName);
             return run(session, lines, options, ui);
@@ -311,7 +333,7 @@ TEST_F(WindowTest, ConfirmationNoLeavesTheWindowReady) {
     TestWindow declining(fx.factory, s, {});
     w = &declining;
     declining.show();
-    declining.runButton->click();
+    ASSERT_TRUE(press(declining));
     EXPECT_EQ(declining.questions.size(), 1);
     EXPECT_TRUE(declining.lastRun().stoppedBy(app::PreparationStop::Declined));
     EXPECT_EQ(fx.runs, 0);
@@ -334,7 +356,7 @@ TEST_F(WindowTest, ConnectionFailureShowsOneErrorAndRunsNothing) {
     EXPECT_EQ(win.versionLabel->text(), "");
     EXPECT_EQ(fx.runs, 0);
 
-    win.runButton->click();  // a press tries again, shows the failure again, runs nothing
+    ASSERT_TRUE(press(win));  // a press tries again, shows the failure again, runs nothing
     EXPECT_EQ(win.errors.size(), 2);
     EXPECT_TRUE(win.lastRun().stoppedBy(app::PreparationStop::NotConnected));
     EXPECT_EQ(fx.runs, 0);
@@ -369,7 +391,7 @@ TEST_F(WindowTest, ARunLockHeldElsewhereIsNamedInTheErrorDialog) {
     s.lockDatabase = app::lockDatabase;
     TestWindow win(db::qtBackendFactory(), s, {});
     win.show();
-    win.runButton->click();
+    ASSERT_TRUE(press(win));
     ASSERT_EQ(win.errors.size(), 1);
     EXPECT_TRUE(
         win.errors.first().contains("estacao-7, processo 4242 (quorvane-cli), desde "
@@ -383,7 +405,7 @@ TEST_F(WindowTest, ARunLockHeldElsewhereIsNamedInTheErrorDialog) {
     EXPECT_TRUE(win.runButton->isEnabled());
 
     held.lock.reset();
-    win.runButton->click();
+    ASSERT_TRUE(press(win));
     EXPECT_EQ(win.errors.size(), 1);
     EXPECT_EQ(win.messages, QStringList());
     EXPECT_EQ(fx.runs, 1);
@@ -409,4 +431,153 @@ TEST_F(WindowTest, AutomaticModeOnADatabaseWithoutALedgerRunsAndCloses) {
     EXPECT_EQ(fx.optionsSeenByRunner.databaseVersion, "5.17");
     EXPECT_EQ(win.messages, QStringList());
     EXPECT_EQ(win.errors, QStringList());
+}
+
+namespace {
+
+// Notes the thread that each confirmation is asked on, and the window's paint events.
+class ObservedWindow : public TestWindow {
+  public:
+    using TestWindow::TestWindow;
+    QList<QThread*> askedOn;
+    std::atomic<int> paints{0};
+
+    Answer confirm(const QString& t, DefaultButton b) override {
+        askedOn << QThread::currentThread();
+        return TestWindow::confirm(t, b);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        ++paints;
+        TestWindow::paintEvent(e);
+    }
+};
+
+// The runner's environment with nothing that reaches beyond the scripted server.
+RunEnvironment quietEnvironment(const QString& folder) {
+    RunEnvironment env = RunEnvironment::system();
+    env.executablePath = folder + "/quorvane";
+    env.serverDate = [](db::DatabaseSession&) { return QDateTime(QDate(2024, 3, 5), QTime()); };
+    env.translate = [](const QString& statement, const dialect::TranslationTarget&,
+                       dialect::Catalog&) { return dialect::TranslationResult{.text = statement}; };
+    return env;
+}
+
+// A real run of two statements whose second one holds the run until the test releases it.
+struct HeldRunTest : WindowTest {
+    QTemporaryDir work;  // the run's log is written in the working folder
+    QString previousDir = QDir::currentPath();
+    RunEnvironment env = quietEnvironment(work.path());
+    std::atomic<bool> inStatement{false}, released{false};
+    QThread* statementOn = nullptr;
+    QThread* connectedOn = nullptr;  // the last connection's
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        QDir::setCurrent(work.path());
+        fx.server().handler = [this](const QString& sql, const db::Params&, db::ResultSet&) {
+            if (!sql.contains("T_LONGA")) return false;
+            statementOn = QThread::currentThread();
+            inStatement = true;
+            QElapsedTimer held;  // a guard: run on the window's thread, nothing would release it
+            held.start();
+            while (!released && held.elapsed() < 5000) QThread::msleep(5);
+            return true;
+        };
+    }
+    void TearDown() override { QDir::setCurrent(previousDir); }
+
+    app::Services services() {
+        app::Services s = fx.services();
+        s.connect = [this](app::ApplicationState& f) {
+            connectedOn = QThread::currentThread();
+            f.session.connection.open();
+            return true;
+        };
+        s.runScript = [this](db::DatabaseSession& session, const QStringList& lines,
+                             const RunOptions& options, UserInterface& ui) {
+            return runScript(session, lines, options, env, ui);
+        };
+        s.commandList = [] {
+            return QStringList{"INSERT INTO T VALUES (1);", "CREATE TABLE T_LONGA (A INTEGER);"};
+        };
+        return s;
+    }
+    bool connectionsClosed() const {
+        return fx.factory->server().count(db::ScriptedEvent::Kind::Open) ==
+               fx.factory->server().count(db::ScriptedEvent::Kind::Close);
+    }
+};
+
+}  // namespace
+
+// The preparation and the runner on a thread of their own: while a statement holds the run, the
+// window's event loop goes on (its timers fire, it repaints, the progress and the statement
+// reach it, a close is refused), and the preparation's confirmation is asked on the window's
+// thread, its answer going back to the run. The run's thread opens the connection it uses and
+// closes it before it ends.
+TEST_F(HeldRunTest, TheWindowStaysResponsiveWhileAStatementHoldsTheRun) {
+    fx.versionIs("2.12");
+    ObservedWindow win(fx.factory, services(), {});
+    win.answers.push_back(Answer::Yes);
+    win.show();
+    QThread* const gui = QThread::currentThread();
+    EXPECT_EQ(connectedOn, gui);  // the start-up's connection, for the labels
+
+    win.runButton->click();
+    ASSERT_TRUE(waitFor([&] { return inStatement.load(); }));
+    EXPECT_NE(statementOn, gui);
+    EXPECT_EQ(connectedOn, statementOn);
+    EXPECT_EQ(win.askedOn, QList<QThread*>{gui});
+    EXPECT_EQ(win.questions, QStringList{texts::versionConfirmation212()});
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        win.update();
+    });
+    ticker.start(10);
+    const int paintsBefore = win.paints;
+    EXPECT_TRUE(waitFor([&] {
+        return ticks >= 5 && win.paints > paintsBefore && win.progressBar->value() == 50 &&
+               win.statementView->toPlainText() == "CREATE TABLE T_LONGA (A INTEGER);";
+    })) << ticks
+        << " ticks, " << win.paints - paintsBefore << " paints, progress "
+        << win.progressBar->value() << ", memo " << win.statementView->toPlainText().toStdString();
+    EXPECT_FALSE(win.close());
+    EXPECT_TRUE(win.isVisible());
+    EXPECT_TRUE(win.running());
+    EXPECT_FALSE(win.runButton->isEnabled());
+
+    released = true;
+    ASSERT_TRUE(waitFor([&] { return !win.running(); }));
+    EXPECT_TRUE(win.lastRun().ranTo(RunOutcome::Completed));
+    EXPECT_EQ(win.progressBar->value(), 100);
+    EXPECT_EQ(win.messages.size(), 1);  // the end message, shown by the window
+    EXPECT_FALSE(win.state().session.connection.connected());
+    EXPECT_TRUE(connectionsClosed());
+    EXPECT_TRUE(win.runButton->isEnabled());
+
+    ASSERT_TRUE(press(win));  // the next press asks on the window's thread again
+    EXPECT_EQ(win.askedOn, (QList<QThread*>{gui, gui}));
+    EXPECT_TRUE(win.lastRun().stoppedBy(app::PreparationStop::Declined));
+    win.close();
+}
+
+// A window destroyed while its run is under way lets the run end first, serving what the run
+// asks of it meanwhile (its end message is answered without a dialog), and is then gone.
+TEST_F(HeldRunTest, AWindowDestroyedDuringARunWaitsForTheRun) {
+    auto win = std::make_unique<MainWindow>(fx.factory, services(), QStringList{});
+    win->show();
+    win->runButton->click();
+    ASSERT_TRUE(waitFor([&] { return inStatement.load(); }));
+    QTimer::singleShot(50, [&] { released = true; });  // fires while the window waits
+    QElapsedTimer t;
+    t.start();
+    win.reset();
+    EXPECT_LT(t.elapsed(), 4000);  // released by the timer, not by the statement's guard
+    EXPECT_TRUE(connectionsClosed());
+    EXPECT_EQ(QDir(work.path()).entryList({"LogExecucao_*.txt"}).size(), 1);  // ran to its end
 }
