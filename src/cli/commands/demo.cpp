@@ -1,14 +1,11 @@
 // quorvane-cli demo: a fresh Firebird database of the demo application at the version that
 // the embedded update expects, with the settings files that point the program at it.
 
-#include <ibase.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
-#include <utility>
 
 #include "app/engine/InterfaceLanguage.h"
 #include "app/engine/RunPreparation.h"
@@ -156,24 +153,6 @@ int prepareFolder(const QDir& dir, bool force) {
     return kCreated;
 }
 
-// A demo database need not wait for the disk at every commit; the runner commits each
-// statement, so this makes building it several times faster. Best effort.
-void turnOffForcedWrites(const QString& database) {
-    const QByteArray name = database.toLocal8Bit();
-    const QByteArray user = kUser.toLatin1(), password = kPassword.toLatin1();
-    QByteArray dpb(1, char(isc_dpb_version1));
-    for (const auto& [tag, value] :
-         {std::pair{isc_dpb_user_name, user}, {isc_dpb_password, password}}) {
-        dpb.append(char(tag)).append(char(value.size())).append(value);
-    }
-    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(0));
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = 0;
-    if (isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.constData()) ==
-        0)
-        isc_detach_database(status, &db);
-}
-
 // The settings files are read in the workstation's code page, so they are written in it.
 bool writeSettingsFile(const QString& path, const QStringList& lines) {
     const QByteArray bytes =
@@ -243,8 +222,9 @@ int demo(const QStringList& args) {
     if (const int folder = prepareFolder(dir, options.force); folder != kCreated) return folder;
     const QString database = dir.absoluteFilePath(kDatabaseFile);
     try {
-        db::createFirebirdDatabase(database, kUser, kPassword);
-        turnOffForcedWrites(database);
+        // The runner commits every statement: without forced writes the baseline takes a
+        // fraction of the time, and a demo database can afford it.
+        db::createFirebirdDatabase(database, kUser, kPassword, db::ForcedWrites::Off);
         if (!writeSettings(dir) || !runBaseline(dir)) return kFailed;
     } catch (const std::exception& e) {
         printError(userMessage(e));

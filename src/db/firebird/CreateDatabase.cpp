@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include <utility>
+
 #include "db/firebird/FbStatus.h"
 #include "db/firebird/FirebirdLock.h"
 
@@ -15,9 +17,25 @@ QString quoted(const QString& text) {
     return QChar('\'') + out + QChar('\'');
 }
 
+// Forced writes are a setting of the database file, changed by an attachment that asks for it.
+void turnOffForcedWrites(const QString& path, const QString& user, const QString& password) {
+    const QByteArray name = path.toLocal8Bit();
+    QByteArray dpb(1, char(isc_dpb_version1));
+    for (const auto& [tag, value] : {std::pair{isc_dpb_user_name, user.toLatin1()},
+                                     std::pair{isc_dpb_password, password.toLatin1()}})
+        dpb.append(char(tag)).append(char(value.size())).append(value);
+    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(0));
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.constData()) ==
+        0)
+        isc_detach_database(status, &db);
+}
+
 }  // namespace
 
-void createFirebirdDatabase(const QString& path, const QString& user, const QString& password) {
+void createFirebirdDatabase(const QString& path, const QString& user, const QString& password,
+                            ForcedWrites forcedWrites) {
     firebird::ensureUsableLockFolder();
     const QByteArray sql =
         QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 DEFAULT CHARACTER SET UTF8")
@@ -30,6 +48,7 @@ void createFirebirdDatabase(const QString& path, const QString& user, const QStr
     firebird::check(status);
     isc_detach_database(status, &db);
     firebird::check(status);
+    if (forcedWrites == ForcedWrites::Off) turnOffForcedWrites(path, user, password);
 }
 
 }  // namespace qv::db
