@@ -105,12 +105,9 @@ Timing runRunner(const QString& database, const QStringList& script,
     options.databaseName = database;
     db::DatabaseSession session(db::qtBackendFactory());
     session.kind = DatabaseKind::Firebird;
-    session.connection.profile = {QStringLiteral("Firebird"), QStringLiteral("FBConnection"),
-                                  QStringLiteral("getSQLDriverINTERBASE"),
-                                  QStringLiteral("dbxfb.dll"), QStringLiteral("fbclient.dll")};
-    session.connection.params = {QStringLiteral("DataBase=") + database,
-                                 QStringLiteral("User_Name=") + kUser,
-                                 QStringLiteral("Password=") + kPassword};
+    session.connection.request.database = database;
+    session.connection.request.user = kUser;
+    session.connection.request.password = kPassword;
     session.connection.open();
     session.connection.executeDirect(kLedgerTable);
 

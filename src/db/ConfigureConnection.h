@@ -15,17 +15,18 @@ struct ConnectionAttempt {
     QString message;
 };
 
-// The session takes the settings' kind; its connection is filled for it and opened. For
-// Oracle and SQL Server `driverLibrary` (chosen by connectDatabase) selects the first-choice
-// driver when it names it, the second-choice one otherwise. A failed opening is tried once
-// more, with the second-choice driver for Oracle and SQL Server, and the second failure is
-// raised; DB2's failure is dropped and leaves the connection closed. Every failed opening is
-// appended to `failedAttempts`.
-void configureConnection(DatabaseSession& session, const ConnectionSettings& settings,
-                         const QString& driverLibrary, QList<ConnectionAttempt>& failedAttempts);
+// What the settings ask of a connection with the given driver. Firebird logs in as sysdba with
+// one of two fixed passwords; Oracle as the settings' Oracle user, DB2 and SQL Server as QTV,
+// all three with the settings' password. For SQL Server the database is host:database, split
+// at its first colon.
+ConnectionRequest connectionRequest(const ConnectionSettings& settings, DriverChoice driver);
 
-// True only on Windows 95 and 98, which need the older driver libraries.
-bool usesWindows9xDrivers();
+// The session takes the settings' kind; its connection is filled for it and opened, with
+// `driver` (chosen by connectDatabase). A failed opening is tried once more, with the fallback
+// driver for Oracle and SQL Server, and the second failure is raised; DB2's failure is dropped
+// and leaves the connection closed. Every failed opening is appended to `failedAttempts`.
+void configureConnection(DatabaseSession& session, const ConnectionSettings& settings,
+                         DriverChoice driver, QList<ConnectionAttempt>& failedAttempts);
 
 // Every new SQL Server connection speaks Brazilian Portuguese (dates, messages); the kind is
 // the session's at the moment of each opening.

@@ -6,25 +6,6 @@ namespace qv::db {
 
 namespace {
 
-// The driver libraries tried per kind; DB2 has a single driver.
-struct DriverChoices {
-    QString first, fallback;
-};
-
-std::optional<DriverChoices> choicesFor(DatabaseKind kind) {
-    switch (kind) {
-        case DatabaseKind::Firebird:
-            return DriverChoices{QStringLiteral("dbexpida40.dll"), QStringLiteral("dbxfb.dll")};
-        case DatabaseKind::Oracle:
-            return DriverChoices{QStringLiteral("dbexpoda40.dll"), QStringLiteral("dbxora.dll")};
-        case DatabaseKind::SqlServer:
-            return DriverChoices{QStringLiteral("dbexpsda40.dll"), QStringLiteral("dbxmss.dll")};
-        case DatabaseKind::Db2:
-            break;
-    }
-    return std::nullopt;
-}
-
 // "1", or "2-4" for a run of attempts that failed alike.
 QString attemptNumbers(qsizetype first, qsizetype last) {
     return first == last ? QString::number(first + 1)
@@ -57,18 +38,16 @@ QString connectionFailureText(const QString& intro, const ConnectionFailure& fai
 }
 
 ConnectionOutcome connectDatabase(DatabaseSession& session, const ConnectionSettings& settings) {
-    const std::optional<DriverChoices> choices = choicesFor(settings.kind);
     ConnectionOutcome outcome;
-    if (choices) outcome.driverLibrary = choices->first;
     QList<ConnectionAttempt> failed;
     try {
-        configureConnection(session, settings, outcome.driverLibrary, failed);
+        configureConnection(session, settings, outcome.driver, failed);
         return outcome;
     } catch (const std::exception&) {
     }
-    if (choices) outcome.driverLibrary = choices->fallback;
+    outcome.driver = DriverChoice::Fallback;
     try {
-        configureConnection(session, settings, outcome.driverLibrary, failed);
+        configureConnection(session, settings, outcome.driver, failed);
     } catch (const std::exception& e) {
         outcome.failure = ConnectionFailure{userMessage(e), failed};
     }

@@ -19,9 +19,9 @@ struct ConnectionFailure {
 };
 
 struct ConnectionOutcome {
-    // The driver library chosen last: the first choice, or the fallback once the first
-    // choice's attempts failed. Empty for DB2, which has a single driver.
-    QString driverLibrary;
+    // The driver chosen last: the first choice, or the fallback once the first choice's
+    // attempts failed. Always the first for DB2, whose set-up drops a failed opening.
+    DriverChoice driver = DriverChoice::First;
     std::optional<ConnectionFailure> failure;
 };
 

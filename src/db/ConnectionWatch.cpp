@@ -27,8 +27,7 @@ milliseconds tick(const WatchTimes& times) {
 // it is waited for a little longer, so that one that connects no sooner has ended by itself when
 // the run ends. One that outlasts even that is left to end by itself.
 std::optional<QString> probeServer(const std::shared_ptr<BackendFactory>& factory,
-                                   const DriverProfile& profile, const QStringList& params,
-                                   milliseconds timeout) {
+                                   const ConnectionRequest& request, milliseconds timeout) {
     struct Outcome {
         std::mutex mutex;
         std::condition_variable done;
@@ -40,9 +39,10 @@ std::optional<QString> probeServer(const std::shared_ptr<BackendFactory>& factor
     std::thread([=] {
         std::optional<QString> failure;
         try {
-            const std::unique_ptr<Backend> backend = factory->create(profile);
-            if (!backend) throw DbError(QStringLiteral("no driver for %1").arg(profile.driverName));
-            backend->probe(profile, params, timeout);
+            const std::unique_ptr<Backend> backend = factory->create(request);
+            if (!backend)
+                throw DbError(QStringLiteral("no driver for %1").arg(factory->describe(request)));
+            backend->probe(request, timeout);
         } catch (const std::exception& e) {
             failure = userMessage(e);
         }
@@ -78,8 +78,7 @@ ConnectionWatch::ConnectionWatch(Connection& connection, WatchTimes times,
       times_(times),
       hurry_(std::move(hurry)),
       factory_(connection.factory()),
-      profile_(connection.profile),
-      params_(connection.params) {
+      request_(connection.request) {
     if (factory_) thread_ = std::thread([this] { watch(); });
 }
 
@@ -125,8 +124,7 @@ bool ConnectionWatch::probeDue(std::uint64_t call, steady_clock::time_point sinc
 }
 
 bool ConnectionWatch::probe() {
-    const std::optional<QString> failure =
-        probeServer(factory_, profile_, params_, times_.probeTimeout);
+    const std::optional<QString> failure = probeServer(factory_, request_, times_.probeTimeout);
     if (!failure) return true;
     const auto since = connection_.busySince();
     if (!since) return true;  // the call answered meanwhile: the server is there after all

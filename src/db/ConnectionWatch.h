@@ -48,8 +48,7 @@ class ConnectionWatch {
     const WatchTimes times_;
     const std::function<bool()> hurry_;
     const std::shared_ptr<BackendFactory> factory_;
-    const DriverProfile profile_;
-    const QStringList params_;
+    const ConnectionRequest request_;
     std::uint64_t probedCall_ = 0;
     std::chrono::steady_clock::time_point probedAt_;
     std::uint64_t hurriedCall_ = 0;

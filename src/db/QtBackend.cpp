@@ -10,27 +10,23 @@ namespace qv::db {
 
 namespace {
 
-QtDriverChoice choiceFor(const DriverProfile& profile) {
+QtDriverChoice choiceFor(const ConnectionRequest& request) {
     const NativeDrivers installed{QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")),
                                   QSqlDatabase::isDriverAvailable(QStringLiteral("QDB2"))};
-    return qtDriverFor(profile, installed);
+    return qtDriverFor(request, installed);
 }
 
 class QtBackendFactory final : public BackendFactory {
   public:
-    std::unique_ptr<Backend> create(const DriverProfile& profile) override {
-        const QtDriverChoice choice = choiceFor(profile);
+    std::unique_ptr<Backend> create(const ConnectionRequest& request) override {
+        const QtDriverChoice choice = choiceFor(request);
         if (choice.kind == DatabaseKind::Firebird)
             return std::make_unique<firebird::FirebirdBackend>();
         return std::make_unique<QtSqlBackend>(choice);
     }
 
-    QString describe(const DriverProfile& profile) const override {
-        try {
-            return driverDescription(choiceFor(profile));
-        } catch (const DbError&) {
-            return profile.driverName;
-        }
+    QString describe(const ConnectionRequest& request) const override {
+        return driverDescription(choiceFor(request));
     }
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The backends on Qt SQL drivers, chosen by the driver library name of each profile.
+// The backends on Qt SQL drivers, chosen by each connection request.
 
 #include <memory>
 

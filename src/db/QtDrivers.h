@@ -1,10 +1,10 @@
 #pragma once
-// Which Qt SQL driver stands behind each driver library name of the connection set-up.
+// Which Qt SQL driver stands behind each connection request, and how it is given the request.
 
 #include <QString>
 
 #include "core/DatabaseKind.h"
-#include "db/sql/Backend.h"
+#include "db/sql/ConnectionRequest.h"
 
 namespace qv::db {
 
@@ -34,10 +34,16 @@ struct NativeDrivers {
     bool db2 = false;     // QDB2
 };
 
-// By driver library name, any case. Throws DbError for a library that names no profile.
-QtDriverChoice qtDriverFor(const DriverProfile& profile, NativeDrivers native);
+// By the request's system and driver choice. Oracle's first choice is QOCI where installed,
+// its fallback always ODBC; SQL Server's first choice is Microsoft's ODBC driver, its
+// fallback FreeTDS.
+QtDriverChoice qtDriverFor(const ConnectionRequest& request, NativeDrivers native);
 
 // "QOCI", or "QODBC with the ODBC driver "<name>"".
 QString driverDescription(const QtDriverChoice& choice);
+
+// The ODBC connection string for a choice and a request, every value braced, then the choice's
+// extra options. It holds the password: it never goes into a message.
+QString odbcConnectionString(const QtDriverChoice& choice, const ConnectionRequest& request);
 
 }  // namespace qv::db

@@ -8,28 +8,10 @@
 
 #include "core/Text.h"
 #include "db/ConnectionLoss.h"
-#include "db/ParamLines.h"
 
 namespace qv::db {
 
 namespace {
-
-QString braced(const QString& value) {
-    QString out = value;
-    out.replace(QChar('}'), QStringLiteral("}}"));
-    return QChar('{') + out + QChar('}');
-}
-
-// Blanks and separators at either end are dropped: the string's own ";" goes between.
-QString trimmedOptions(const QString& options) {
-    qsizetype first = 0, last = options.size();
-    const auto separator = [&](qsizetype i) {
-        return options.at(i).isSpace() || options.at(i) == QChar(';');
-    };
-    while (first < last && separator(first)) ++first;
-    while (last > first && separator(last - 1)) --last;
-    return options.mid(first, last - first);
-}
 
 QString failureText(const QSqlError& error) {
     const QString database = error.databaseText().trimmed();
@@ -65,31 +47,6 @@ ResultSet collect(QSqlQuery& query) {
 
 }  // namespace
 
-QString odbcConnectionString(const QtDriverChoice& choice, const QStringList& params) {
-    const QString database = paramValue(params, QStringLiteral("DataBase"));
-    QString text = QStringLiteral("DRIVER=%1;").arg(braced(choice.odbcDriver));
-    switch (choice.kind) {
-        case DatabaseKind::Oracle:
-            text += QStringLiteral("DBQ=%1;").arg(braced(database));
-            break;
-        case DatabaseKind::SqlServer:
-            text +=
-                QStringLiteral("SERVER=%1;DATABASE=%2;")
-                    .arg(braced(paramValue(params, QStringLiteral("HostName"))), braced(database));
-            break;
-        case DatabaseKind::Db2:
-        case DatabaseKind::Firebird:
-            text += QStringLiteral("DATABASE=%1;").arg(braced(database));
-            break;
-    }
-    // Braced here: Qt would append them bare, and a ";" in a password would start a new key.
-    text += QStringLiteral("UID=%1;PWD=%2;")
-                .arg(braced(paramValue(params, QStringLiteral("User_Name"))),
-                     braced(paramValue(params, QStringLiteral("Password"))));
-    const QString options = trimmedOptions(choice.odbcOptions);
-    return options.isEmpty() ? text : text + options + QChar(';');
-}
-
 QtSqlBackend::~QtSqlBackend() {
     try {
         close();
@@ -97,7 +54,7 @@ QtSqlBackend::~QtSqlBackend() {
     }
 }
 
-void QtSqlBackend::open(const DriverProfile&, const QStringList& params) {
+void QtSqlBackend::open(const ConnectionRequest& request) {
     close();
     if (!QSqlDatabase::isDriverAvailable(choice_.qtDriver))
         throw DbError(
@@ -105,11 +62,11 @@ void QtSqlBackend::open(const DriverProfile&, const QStringList& params) {
     connectionName_ = QStringLiteral("qv-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     db_ = QSqlDatabase::addDatabase(choice_.qtDriver, connectionName_);
     if (choice_.qtDriver == QLatin1String("QODBC")) {
-        db_.setDatabaseName(odbcConnectionString(choice_, params));
+        db_.setDatabaseName(odbcConnectionString(choice_, request));
     } else {
-        db_.setDatabaseName(paramValue(params, QStringLiteral("DataBase")));
-        db_.setUserName(paramValue(params, QStringLiteral("User_Name")));
-        db_.setPassword(paramValue(params, QStringLiteral("Password")));
+        db_.setDatabaseName(request.database);
+        db_.setUserName(request.user);
+        db_.setPassword(request.password);
     }
     if (!db_.open()) {
         // The connection set-up names the driver beside the message.

@@ -15,7 +15,7 @@ class QtSqlBackend final : public Backend {
     QtSqlBackend(const QtSqlBackend&) = delete;
     QtSqlBackend& operator=(const QtSqlBackend&) = delete;
 
-    void open(const DriverProfile& profile, const QStringList& params) override;
+    void open(const ConnectionRequest& request) override;
     void close() override;
     bool isOpen() const override;
 
@@ -41,9 +41,5 @@ class QtSqlBackend final : public Backend {
     QSqlDatabase db_;
     bool inTransaction_ = false;
 };
-
-// The ODBC connection string for a choice and the connection's parameter lines, every value
-// braced, then the choice's extra options. It holds the password: it never goes into a message.
-QString odbcConnectionString(const QtDriverChoice& choice, const QStringList& params);
 
 }  // namespace qv::db

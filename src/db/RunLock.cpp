@@ -26,8 +26,7 @@ std::unique_ptr<DatabaseSession> openLockSession(const DatabaseSession& runSessi
     auto session = std::make_unique<DatabaseSession>(std::move(backends));
     session->kind = runSession.kind;
     Connection& connection = session->connection;
-    connection.profile = runSession.connection.profile;
-    connection.params = runSession.connection.params;
+    connection.request = runSession.connection.request;
     connection.afterConnect = [s = session.get()](Connection&) { prepareNewConnection(*s); };
     connection.open();
     return session;

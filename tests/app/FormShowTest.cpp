@@ -58,8 +58,6 @@ TEST_F(FormShowTest, ReadsTheFolderConnectsAndShowsTheDatabase) {
     EXPECT_FALSE(fx.state.automatic);
     EXPECT_FALSE(fx.state.reportToleratedFailures);
     EXPECT_TRUE(fx.state.settings.defaultFirebirdUser);
-    EXPECT_FALSE(fx.state.session.statement.getMetadata);
-    EXPECT_FALSE(fx.state.session.lookUp.getMetadata);
 }
 
 TEST_F(FormShowTest, WithoutSettingsFileNothingIsReadAndTheConnectionIsTriedAnyway) {

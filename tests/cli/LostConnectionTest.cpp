@@ -53,8 +53,7 @@ class LostConnection : public ::testing::Test {
         settings(QString(url).replace(QStringLiteral("/%1:").arg(server_->port()),
                                       QStringLiteral("/%1:").arg(relay->port())));
         // Holds T_BLOQ's row, directly: the run waits on it at its second statement.
-        blocker.profile = test::firebirdProfile();
-        blocker.params = test::firebirdParams(url);
+        blocker.request = test::firebirdRequest(url);
         blocker.open();
         blocker.startTransaction();
         blocker.backend().execute("UPDATE T_BLOQ SET A = A", {});

@@ -49,8 +49,7 @@ QString gServerProblem;
 // A Firebird connection of the test's own.
 struct Session {
     explicit Session(const QString& database) {
-        session.connection.profile = test::firebirdProfile();
-        session.connection.params = test::firebirdParams(database);
+        session.connection.request = test::firebirdRequest(database);
         session.connection.open();
     }
     db::DatabaseSession session{db::qtBackendFactory()};

@@ -35,8 +35,7 @@ void writeFile(const QString& path, const QByteArray& content) {
 // Every row of every table of the database, and every file under the folders.
 QStringList everything(const QString& database, const QStringList& folders) {
     qv::db::Connection connection(qv::db::qtBackendFactory());
-    connection.profile = qv::test::firebirdProfile();
-    connection.params = qv::test::firebirdParams(database);
+    connection.request = qv::test::firebirdRequest(database);
     connection.open();
     const auto rows = [&](const QString& sql) {
         return connection.backend().execute(sql, {}).rows;

@@ -21,9 +21,9 @@ const QString kIntro = QStringLiteral("Erro tentando conectar com o Banco de Dad
 // Counts the connection attempts that reach the real drivers.
 class CountingFactory : public BackendFactory {
   public:
-    std::unique_ptr<Backend> create(const DriverProfile& profile) override {
+    std::unique_ptr<Backend> create(const ConnectionRequest& request) override {
         ++attempts;
-        return inner->create(profile);
+        return inner->create(request);
     }
     std::shared_ptr<BackendFactory> inner = qtBackendFactory();
     int attempts = 0;
@@ -57,7 +57,7 @@ void expectRefused(Probe& probe, const QString& engineMessage, const QString& pa
                                                 texts::userTexts(Language::Portuguese));
     EXPECT_TRUE(shown.startsWith(kIntro + "\n" + engineMessage)) << shown.toStdString();
     EXPECT_FALSE(shown.contains(password));
-    EXPECT_EQ(probe.outcome.driverLibrary, "dbxfb.dll");
+    EXPECT_EQ(probe.outcome.driver, DriverChoice::Fallback);
 }
 
 TEST(ConnectFirebird, VersionTableVariants) {

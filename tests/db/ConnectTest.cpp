@@ -14,8 +14,10 @@ namespace {
 
 const QString kIntro = QStringLiteral("Erro tentando conectar com o Banco de Dados");
 
-QStringList rowOf(const DriverProfile& p) {
-    return {p.driverName, p.connectionName, p.getDriverFunc, p.libraryName, p.vendorLib};
+// The driver, then host, database, user, password and whether transactions wait for locks.
+QStringList fieldsOf(const ConnectionRequest& r) {
+    return {driverLabel(r), r.host,     r.database,
+            r.user,         r.password, r.waitOnLocks ? "waits" : "no wait"};
 }
 
 // A session on a scripted server, and the settings it connects with.
@@ -32,7 +34,7 @@ struct ScriptedSession {
     }
     QStringList openedDrivers() {
         QStringList out;
-        for (const auto& e : opens()) out << e.profile.driverName;
+        for (const auto& e : opens()) out << e.text;
         return out;
     }
     ScriptedEvent lastOpen() {
@@ -54,37 +56,34 @@ TEST_F(ConnectTest, AttemptsPerKind) {
         QStringList failing;  // driver names whose opening fails
         QStringList attempts;
         bool connects;
-        const char* driverLibrary;  // the library chosen last
+        DriverChoice driver;  // the choice made last
     };
+    constexpr DriverChoice first = DriverChoice::First, fallback = DriverChoice::Fallback;
     const Case cases[] = {
-        {DatabaseKind::Firebird, {}, {"Firebird"}, true, "dbexpida40.dll"},
+        {DatabaseKind::Firebird, {}, {"Firebird"}, true, first},
         {DatabaseKind::Firebird,
          {"Firebird"},
          {"Firebird", "Firebird", "Firebird", "Firebird"},
          false,
-         "dbxfb.dll"},
-        {DatabaseKind::Oracle, {}, {"DevartOracle"}, true, "dbexpoda40.dll"},
+         fallback},
+        {DatabaseKind::Oracle, {}, {"Oracle"}, true, first},
+        {DatabaseKind::Oracle, {"Oracle"}, {"Oracle", "Oracle fallback"}, true, first},
         {DatabaseKind::Oracle,
-         {"DevartOracle"},
-         {"DevartOracle", "ORACLE"},
-         true,
-         "dbexpoda40.dll"},
-        {DatabaseKind::Oracle,
-         {"DevartOracle", "ORACLE"},
-         {"DevartOracle", "ORACLE", "ORACLE", "ORACLE"},
+         {"Oracle", "Oracle fallback"},
+         {"Oracle", "Oracle fallback", "Oracle fallback", "Oracle fallback"},
          false,
-         "dbxora.dll"},
-        {DatabaseKind::Db2, {"DB2"}, {"DB2"}, true, ""},  // a single driver, failure dropped
+         fallback},
+        {DatabaseKind::Db2, {"DB2"}, {"DB2"}, true, first},  // a single driver, failure dropped
         {DatabaseKind::SqlServer,
-         {"DevartSQLServer"},
-         {"DevartSQLServer", "MSSQL"},
+         {"SQL Server"},
+         {"SQL Server", "SQL Server fallback"},
          true,
-         "dbexpsda40.dll"},
+         first},
         {DatabaseKind::SqlServer,
-         {"DevartSQLServer", "MSSQL"},
-         {"DevartSQLServer", "MSSQL", "MSSQL", "MSSQL"},
+         {"SQL Server", "SQL Server fallback"},
+         {"SQL Server", "SQL Server fallback", "SQL Server fallback", "SQL Server fallback"},
          false,
-         "dbxmss.dll"},
+         fallback},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attempts.join(",").toStdString() + " kind " + std::to_string(int(c.kind)));
@@ -97,54 +96,39 @@ TEST_F(ConnectTest, AttemptsPerKind) {
         if (outcome.failure) {
             EXPECT_EQ(outcome.failure->lastMessage, "driver said no to " + c.attempts.last());
         }
-        EXPECT_EQ(outcome.driverLibrary, QString(c.driverLibrary));
+        EXPECT_EQ(outcome.driver, c.driver);
         EXPECT_EQ(s.session.kind, c.kind);
         EXPECT_EQ(s.session.connection.connected(),
                   c.failing.isEmpty() || c.kind != DatabaseKind::Db2 ? c.connects : false);
     }
 }
 
-TEST_F(ConnectTest, DriverRowsAndParameterLines) {
+TEST_F(ConnectTest, RequestsPerSystem) {
     settings.database = "srv:/data/base.fdb";
     connectDatabase(session, settings);
-    DriverProfile p = lastOpen().profile;
-    EXPECT_EQ(rowOf(p), QStringList({"Firebird", "FBConnection", "getSQLDriverINTERBASE",
-                                     "dbxfb.dll", "fbclient.dll"}));
-    EXPECT_EQ(
-        lastOpen().lines,
-        QStringList({"EnableBCD=False", "BlobSize=-1", "CommitRetain=False", "LocaleCode=0000",
-                     "RoleName=RoleName", "IsolationLevel=ReadCommited", "WaitOnLocks=True",
-                     "SQLDialect=3", "VendorLib=fbclient.dll", "DataBase=srv:/data/base.fdb",
-                     "User_Name=sysdba", "Password=quintaref"}));
+    EXPECT_EQ(fieldsOf(lastOpen().request),
+              QStringList({"Firebird", "", "srv:/data/base.fdb", "sysdba", "quintaref", "waits"}));
     settings.defaultFirebirdUser = false;
     connectDatabase(session, settings);
-    EXPECT_EQ(lastOpen().lines.last(), "Password=brisul");  // senhabd.dat is not used for Firebird
+    // senhabd.dat is not used for Firebird
+    EXPECT_EQ(lastOpen().request.password, "brisul");
 
     settings.kind = DatabaseKind::Oracle;
     settings.database = "ORCL";
     settings.oracleUser = "SCOTT";
-    server().failOpen("DevartOracle", "no");
+    server().failOpen("Oracle", "no");
     connectDatabase(session, settings);
     const QList<ScriptedEvent> all = opens();
-    const ScriptedEvent& first = all.at(all.size() - 2);
-    const ScriptedEvent& second = all.last();
-    EXPECT_EQ(rowOf(first.profile), QStringList({"DevartOracle", "Devart Oracle", "getSQLDriverORA",
-                                                 "dbexpoda40.dll", "oci.dll"}));
-    EXPECT_EQ(rowOf(second.profile),
-              QStringList({"ORACLE", "ORACLE", "getSQLDriverORACLE", "dbxora.dll", "OCI.DLL"}));
-    const QStringList oracleLines = {"BlobSize=-1", "Oracle TransIsolation=ReadCommited",
-                                     "DataBase=ORCL", "User_Name=SCOTT", "Password=pw-Secret9"};
-    EXPECT_EQ(first.lines, oracleLines);
-    EXPECT_EQ(second.lines, oracleLines);
+    EXPECT_EQ(fieldsOf(all.at(all.size() - 2).request),
+              QStringList({"Oracle", "", "ORCL", "SCOTT", "pw-Secret9", "waits"}));
+    EXPECT_EQ(fieldsOf(all.last().request),
+              QStringList({"Oracle fallback", "", "ORCL", "SCOTT", "pw-Secret9", "waits"}));
 
     settings.kind = DatabaseKind::Db2;
     settings.database = "SAMPLE";
     connectDatabase(session, settings);
-    p = lastOpen().profile;
-    EXPECT_EQ(rowOf(p),
-              QStringList({"DB2", "DB2", "getSQLDriverDB2", "dbexpdb2.dll", "db2cli.DLL"}));
-    EXPECT_EQ(lastOpen().lines, QStringList({"BlobSize=-1", "DataBase=SAMPLE", "User_Name=QTV",
-                                             "Password=pw-Secret9"}));
+    EXPECT_EQ(fieldsOf(lastOpen().request),
+              QStringList({"DB2", "", "SAMPLE", "QTV", "pw-Secret9", "waits"}));
 }
 
 TEST_F(ConnectTest, SqlServerRowsHostSplitAndLanguageAfterEveryConnection) {
@@ -157,19 +141,14 @@ TEST_F(ConnectTest, SqlServerRowsHostSplitAndLanguageAfterEveryConnection) {
                           {"VENDAS", "", "VENDAS"},
                           {"a:b:c", "a", "b:c"}};
     settings.kind = DatabaseKind::SqlServer;
-    server().failOpen("DevartSQLServer", "no");
+    server().failOpen("SQL Server", "no");
     for (const Case& c : cases) {
         settings.database = c.base;
         server().events.clear();
         EXPECT_FALSE(connectDatabase(session, settings).failure);
         const ScriptedEvent open = lastOpen();
-        EXPECT_EQ(rowOf(open.profile), QStringList({"MSSQL", "MSSQLConnection", "getSQLDriverMSSQL",
-                                                    "dbxmss.dll", "sqlncli10.dll"}));
-        EXPECT_EQ(open.lines,
-                  QStringList({"BlobSize=-1", QString("HostName=") + c.host,
-                               QString("DataBase=") + c.database, "User_Name=QTV",
-                               "Password=pw-Secret9", "ErrorResourceFile=", "LocaleCode=0000",
-                               "MSSQL TransIsolation=ReadCommited", "OS Authentication=False"}));
+        EXPECT_EQ(fieldsOf(open.request), QStringList({"SQL Server fallback", c.host, c.database,
+                                                       "QTV", "pw-Secret9", "waits"}));
         // The first opening failed, the second got the language statement at once.
         ASSERT_GE(server().events.size(), 2);
         const auto kinds = [&] {
@@ -196,7 +175,8 @@ TEST_F(ConnectTest, FailingLanguageStatementFailsTheOpening) {
     settings.kind = DatabaseKind::SqlServer;
     server().fail("SET LANGUAGE 'Brazilian'", "language unknown");
     const ConnectionOutcome outcome = connectDatabase(session, settings);
-    EXPECT_EQ(openedDrivers(), QStringList({"DevartSQLServer", "MSSQL", "MSSQL", "MSSQL"}));
+    EXPECT_EQ(openedDrivers(), QStringList({"SQL Server", "SQL Server fallback",
+                                            "SQL Server fallback", "SQL Server fallback"}));
     ASSERT_TRUE(outcome.failure);
     EXPECT_EQ(outcome.failure->lastMessage, "language unknown");
     EXPECT_FALSE(session.connection.connected());
@@ -213,11 +193,11 @@ TEST_F(ConnectTest, FailureNamesEveryAttemptsDriverAndMessageInOrder) {
     const Case cases[] = {
         {DatabaseKind::SqlServer,
          1,
-         {{"DevartSQLServer", "SSL Provider: certificate verify failed"},
-          {"MSSQL", "Can't open lib 'FreeTDS'"}},
+         {{"SQL Server", "SSL Provider: certificate verify failed"},
+          {"SQL Server fallback", "Can't open lib 'FreeTDS'"}},
          kIntro + "\nCan't open lib 'FreeTDS'\n\n%1\n"
-                  "1. DevartSQLServer: SSL Provider: certificate verify failed\n"
-                  "2-4. MSSQL: Can't open lib 'FreeTDS'"},
+                  "1. SQL Server: SSL Provider: certificate verify failed\n"
+                  "2-4. SQL Server fallback: Can't open lib 'FreeTDS'"},
         {DatabaseKind::Firebird,
          2,
          {{"Firebird", "I/O error during \"open\" operation"}},
@@ -225,11 +205,11 @@ TEST_F(ConnectTest, FailureNamesEveryAttemptsDriverAndMessageInOrder) {
                   "1-4. Firebird: I/O error during \"open\" operation"},
         {DatabaseKind::Oracle,
          3,
-         {{"DevartOracle", "ORA-12154: could not resolve\nthe connect identifier"},
-          {"ORACLE", "no OCI"}},
+         {{"Oracle", "ORA-12154: could not resolve\nthe connect identifier"},
+          {"Oracle fallback", "no OCI"}},
          kIntro + "\nno OCI\n\n%1\n"
-                  "1. DevartOracle: ORA-12154: could not resolve\n   the connect identifier\n"
-                  "2-4. ORACLE: no OCI"},
+                  "1. Oracle: ORA-12154: could not resolve\n   the connect identifier\n"
+                  "2-4. Oracle fallback: no OCI"},
     };
     for (const Case& c : cases) {
         ScriptedSession s;
@@ -241,10 +221,6 @@ TEST_F(ConnectTest, FailureNamesEveryAttemptsDriverAndMessageInOrder) {
         EXPECT_EQ(connectionFailureText(kIntro, *outcome.failure, texts),
                   c.expected.arg(texts.connectionAttempts));
     }
-}
-
-TEST_F(ConnectTest, Windows9xDriversAreNotUsedHere) {
-    EXPECT_FALSE(usesWindows9xDrivers());
 }
 
 TEST_F(ConnectTest, VersionProbe) {

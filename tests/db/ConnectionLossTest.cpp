@@ -147,7 +147,7 @@ struct Server {
 class WaitingBackend : public Backend {
   public:
     explicit WaitingBackend(std::shared_ptr<Server> server) : server_(*server), owner_(server) {}
-    void open(const DriverProfile&, const QStringList&) override { open_ = true; }
+    void open(const ConnectionRequest&) override { open_ = true; }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     ResultSet execute(const QString& sql, const Params&) override {
@@ -164,7 +164,7 @@ class WaitingBackend : public Backend {
     void commit() override {}
     void rollback() override {}
     bool inTransaction() const override { return false; }
-    void probe(const DriverProfile&, const QStringList&, milliseconds) override {
+    void probe(const ConnectionRequest&, milliseconds) override {
         ++server_.probes;
         if (server_.probe == Server::Probe::Hangs) QThread::msleep(3000);
         if (server_.probe == Server::Probe::Refuses) throw DbError("connection refused");
@@ -186,7 +186,7 @@ class WaitingBackend : public Backend {
 class WaitingFactory : public BackendFactory {
   public:
     explicit WaitingFactory(std::shared_ptr<Server> server) : server_(std::move(server)) {}
-    std::unique_ptr<Backend> create(const DriverProfile&) override {
+    std::unique_ptr<Backend> create(const ConnectionRequest&) override {
         return std::make_unique<WaitingBackend>(server_);
     }
 
@@ -301,8 +301,7 @@ class FirebirdLoss : public ::testing::Test {
                                     QStringLiteral("/%1:").arg(relay->port()));
     }
     void openThroughRelay(Connection& c) const {
-        c.profile = test::firebirdProfile();
-        c.params = test::firebirdParams(relayed());
+        c.request = test::firebirdRequest(relayed());
         c.open();
     }
     static QString run(Connection& c, const QString& sql) {

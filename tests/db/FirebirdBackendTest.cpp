@@ -26,8 +26,7 @@ using test::FirebirdDatabase;
 class FirebirdBackendTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        connection.profile = test::firebirdProfile();
-        connection.params = test::firebirdParams(database.path());
+        connection.request = test::firebirdRequest(database.path());
         connection.open();
     }
 
@@ -132,7 +131,7 @@ TEST(FirebirdRowCounts, QueriesAffectNoRowsOnEitherBackend) {
                                                     {"update T set A = A", 3},
                                                     {"delete from T where A = 3", 1}};
     for (auto& backend : backends) {
-        backend->open(test::firebirdProfile(), test::firebirdParams(database.path()));
+        backend->open(test::firebirdRequest(database.path()));
         for (const auto& [sql, affected] : cases) {
             const ResultSet r = backend->execute(sql, {});
             EXPECT_EQ(r.rowsAffected, affected) << sql;
@@ -292,8 +291,7 @@ TEST_F(FirebirdBackendTest, DirectExecutionAndProcedureCall) {
 TEST(FirebirdOpen, MissingFileGivesTheEngineMessage) {
     QTemporaryDir dir;
     Connection connection(qtBackendFactory());
-    connection.profile = test::firebirdProfile();
-    connection.params = test::firebirdParams(dir.filePath("absent.fdb"), "Secret#123");
+    connection.request = test::firebirdRequest(dir.filePath("absent.fdb"), "Secret#123");
     try {
         connection.open();
         FAIL() << "opened a missing file";

@@ -1,87 +1,100 @@
-// Which Qt SQL driver stands behind each driver library, and the ODBC connection strings.
+// Which Qt SQL driver stands behind each connection request, and the ODBC connection strings.
 
 #include <gtest/gtest.h>
 
 #include "common/QtPrinters.h"
 #include "db/QtDrivers.h"
-#include "db/QtSqlBackend.h"
 
 namespace qv::db {
 namespace {
 
-DriverProfile library(const char* name) {
-    return {{}, {}, {}, QString::fromLatin1(name), {}};
+constexpr DriverChoice kFirst = DriverChoice::First, kFallback = DriverChoice::Fallback;
+
+ConnectionRequest asking(DatabaseKind kind, DriverChoice driver) {
+    ConnectionRequest request;
+    request.kind = kind;
+    request.driver = driver;
+    return request;
 }
 
-TEST(QtDrivers, ProfileForEveryDriverLibrary) {
+TEST(QtDrivers, DriverForEveryRequest) {
     constexpr NativeDrivers none{};
     constexpr NativeDrivers both{true, true};
     constexpr const char* oracleOdbc = "Oracle 21 ODBC driver";
     struct Case {
-        const char* library;
-        NativeDrivers native;
         DatabaseKind kind;
+        DriverChoice driver;
+        NativeDrivers native;
         const char* qtDriver;
         const char* odbc;
     };
     // Without the vendors' native drivers Oracle and DB2 are reached through ODBC, the first
-    // choice of each profile as well as the second.
+    // choice as well as the fallback.
     const Case cases[] = {
-        {"dbxfb.dll", none, DatabaseKind::Firebird, "QIBASE", ""},
-        {"dbexpoda40.dll", both, DatabaseKind::Oracle, "QOCI", ""},
-        {"dbexpoda409x.dll", both, DatabaseKind::Oracle, "QOCI", ""},
-        {"dbexpoda40.dll", {false, true}, DatabaseKind::Oracle, "QODBC", oracleOdbc},
-        {"dbexpoda409x.dll", none, DatabaseKind::Oracle, "QODBC", oracleOdbc},
-        {"DBXORA.DLL", both, DatabaseKind::Oracle, "QODBC", oracleOdbc},
-        {"DBXORA.DLL", none, DatabaseKind::Oracle, "QODBC", oracleOdbc},
-        {"dbexpdb2.dll", both, DatabaseKind::Db2, "QDB2", ""},
-        {"dbexpdb2.dll", {true, false}, DatabaseKind::Db2, "QODBC", "IBM DB2 ODBC DRIVER"},
-        {"dbexpsda40.dll", both, DatabaseKind::SqlServer, "QODBC", "ODBC Driver 18 for SQL Server"},
-        {"dbexpsda409x.dll", none, DatabaseKind::SqlServer, "QODBC",
-         "ODBC Driver 18 for SQL Server"},
-        {"dbxmss.dll", none, DatabaseKind::SqlServer, "QODBC", "FreeTDS"},
+        {DatabaseKind::Firebird, kFirst, none, "QIBASE", ""},
+        {DatabaseKind::Firebird, kFallback, both, "QIBASE", ""},
+        {DatabaseKind::Oracle, kFirst, both, "QOCI", ""},
+        {DatabaseKind::Oracle, kFirst, {false, true}, "QODBC", oracleOdbc},
+        {DatabaseKind::Oracle, kFallback, both, "QODBC", oracleOdbc},
+        {DatabaseKind::Oracle, kFallback, none, "QODBC", oracleOdbc},
+        {DatabaseKind::Db2, kFirst, both, "QDB2", ""},
+        {DatabaseKind::Db2, kFirst, {true, false}, "QODBC", "IBM DB2 ODBC DRIVER"},
+        {DatabaseKind::SqlServer, kFirst, both, "QODBC", "ODBC Driver 18 for SQL Server"},
+        {DatabaseKind::SqlServer, kFirst, none, "QODBC", "ODBC Driver 18 for SQL Server"},
+        {DatabaseKind::SqlServer, kFallback, none, "QODBC", "FreeTDS"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.library);
-        const QtDriverChoice choice = qtDriverFor(library(c.library), c.native);
+        const ConnectionRequest request = asking(c.kind, c.driver);
+        SCOPED_TRACE(driverLabel(request).toStdString());
+        const QtDriverChoice choice = qtDriverFor(request, c.native);
         EXPECT_EQ(choice.kind, c.kind);
         EXPECT_EQ(choice.qtDriver, QString(c.qtDriver));
         EXPECT_EQ(choice.odbcDriver, QString(c.odbc));
     }
-    EXPECT_THROW(qtDriverFor(library("other.dll"), none), DbError);
 }
 
 TEST(QtDrivers, EnvironmentReplacesOdbcDriverNamesAndAddsOptions) {
     struct Case {
         const char* nameVariable;
         const char* optionsVariable;
-        const char* library;
+        ConnectionRequest request;
     };
-    const Case cases[] = {{kOdbcOracleVariable, kOdbcOracleOptionsVariable, "dbexpoda40.dll"},
-                          {kOdbcDb2Variable, kOdbcDb2OptionsVariable, "dbexpdb2.dll"},
-                          {kOdbcSqlServerVariable, kOdbcSqlServerOptionsVariable, "dbexpsda40.dll"},
-                          {kOdbcFreeTdsVariable, kOdbcFreeTdsOptionsVariable, "dbxmss.dll"}};
+    const Case cases[] = {
+        {kOdbcOracleVariable, kOdbcOracleOptionsVariable, asking(DatabaseKind::Oracle, kFirst)},
+        {kOdbcDb2Variable, kOdbcDb2OptionsVariable, asking(DatabaseKind::Db2, kFirst)},
+        {kOdbcSqlServerVariable, kOdbcSqlServerOptionsVariable,
+         asking(DatabaseKind::SqlServer, kFirst)},
+        {kOdbcFreeTdsVariable, kOdbcFreeTdsOptionsVariable,
+         asking(DatabaseKind::SqlServer, kFallback)}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.library);
-        EXPECT_EQ(qtDriverFor(library(c.library), {}).odbcOptions, "");  // none by default
+        SCOPED_TRACE(driverLabel(c.request).toStdString());
+        EXPECT_EQ(qtDriverFor(c.request, {}).odbcOptions, "");  // none by default
         qputenv(c.nameVariable, "My Driver");
         qputenv(c.optionsVariable, "Opt=1");
-        const QtDriverChoice choice = qtDriverFor(library(c.library), {});
+        const QtDriverChoice choice = qtDriverFor(c.request, {});
         EXPECT_EQ(choice.odbcDriver, "My Driver");
         EXPECT_EQ(choice.odbcOptions, "Opt=1");
         // Each system reads its own variable only.
         for (const Case& other : cases) {
             if (&other == &c) continue;
-            EXPECT_EQ(qtDriverFor(library(other.library), {}).odbcOptions, "");
+            EXPECT_EQ(qtDriverFor(other.request, {}).odbcOptions, "");
         }
         qunsetenv(c.nameVariable);
         qunsetenv(c.optionsVariable);
     }
 }
 
+ConnectionRequest login(const char* host, const char* database, const char* password) {
+    ConnectionRequest request;
+    request.host = host;
+    request.database = database;
+    request.user = "QTV";
+    request.password = password;
+    return request;
+}
+
 TEST(QtDrivers, OdbcConnectionStringsBraceEveryValue) {
-    const QStringList params = {"HostName=SRV01\\INST", "DataBase=VEN;DAS", "User_Name=QTV",
-                                "Password=a;b}c"};
+    const ConnectionRequest request = login("SRV01\\INST", "VEN;DAS", "a;b}c");
     struct Case {
         DatabaseKind kind;
         const char* expected;
@@ -93,11 +106,11 @@ TEST(QtDrivers, OdbcConnectionStringsBraceEveryValue) {
         {DatabaseKind::Db2, "DRIVER={D};DATABASE={VEN;DAS};UID={QTV};PWD={a;b}}c};"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(odbcConnectionString({c.kind, "QODBC", "D", {}}, params), QString(c.expected));
+        EXPECT_EQ(odbcConnectionString({c.kind, "QODBC", "D", {}}, request), QString(c.expected));
 }
 
 TEST(QtDrivers, OdbcOptionsFollowTheConnectionString) {
-    const QStringList params = {"HostName=H", "DataBase=B", "User_Name=QTV", "Password=p"};
+    const ConnectionRequest request = login("H", "B", "p");
     const QString base = "DRIVER={D};SERVER={H};DATABASE={B};UID={QTV};PWD={p};";
     const std::pair<const char*, const char*> cases[] = {
         {"", ""},
@@ -106,7 +119,7 @@ TEST(QtDrivers, OdbcOptionsFollowTheConnectionString) {
         {" ;Encrypt=optional; ", "Encrypt=optional;"},
         {" ; ", ""}};
     for (const auto& [options, added] : cases)
-        EXPECT_EQ(odbcConnectionString({DatabaseKind::SqlServer, "QODBC", "D", options}, params),
+        EXPECT_EQ(odbcConnectionString({DatabaseKind::SqlServer, "QODBC", "D", options}, request),
                   base + added)
             << options;
 }

@@ -25,8 +25,7 @@ namespace {
 
 std::unique_ptr<db::DatabaseSession> openSession(const QString& database) {
     auto session = std::make_unique<db::DatabaseSession>(db::qtBackendFactory());
-    session->connection.profile = test::firebirdProfile();
-    session->connection.params = test::firebirdParams(database);
+    session->connection.request = test::firebirdRequest(database);
     session->connection.open();
     return session;
 }

@@ -95,8 +95,7 @@ struct Servers {
         run.kind = kind;
         lockFactory->server().handler = server;
         runFactory->server().handler = server;
-        run.connection.profile.driverName = "scripted";
-        run.connection.params = {"DataBase=x"};
+        run.connection.request.database = "x";
         run.connection.open();
         runFactory->server().events.clear();
     }

@@ -24,8 +24,7 @@ class FirebirdLookUp : public ::testing::Test {
     // A session on the database, as the connection set-up leaves it.
     struct Session {
         explicit Session(const QString& path) : connection(db::qtBackendFactory()) {
-            connection.profile = firebirdProfile();
-            connection.params = firebirdParams(path);
+            connection.request = firebirdRequest(path);
             connection.open();
         }
         Outputs translate(const QString& statement) {

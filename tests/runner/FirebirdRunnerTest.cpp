@@ -40,8 +40,7 @@ class FirebirdRun {
         QDir::setCurrent(dir.path() + "/work");
         session.kind = DatabaseKind::Firebird;
         options.databaseName = database;
-        session.connection.profile = firebirdProfile();
-        session.connection.params = firebirdParams(database);
+        session.connection.request = firebirdRequest(database);
         realTranslation(te.env);
         session.connection.open();
     }

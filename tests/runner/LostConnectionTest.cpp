@@ -51,7 +51,7 @@ TEST(LostConnection, EndsTheRunWithOneLineAndSendsNothingMore) {
         QString message = kLost;
         if (c.failing.isEmpty()) {
             message = QStringLiteral("ORA-12541: TNS:no listener");
-            r.server().failOpen(r.session.connection.profile.driverName, message);
+            r.server().failOpen(db::driverLabel(r.session.connection.request), message);
         } else {
             failWith(r.server(), c.failing, true);
         }

@@ -125,7 +125,7 @@ class RefusingFactory : public db::ScriptedFactory {
     QString commitRefusal;             // empty: commits succeed
     std::function<void()> onRollback;  // sees the moment of a rollback
 
-    std::unique_ptr<db::Backend> create(const db::DriverProfile&) override {
+    std::unique_ptr<db::Backend> create(const db::ConnectionRequest&) override {
         return std::make_unique<Backend>(serverPtr(), *this);
     }
 

@@ -120,21 +120,17 @@ bool waitUntilGone(qint64 pid, int timeoutMs) {
 
 }  // namespace
 
-db::DriverProfile firebirdProfile() {
-    return {QStringLiteral("Firebird"), QStringLiteral("FBConnection"),
-            QStringLiteral("getSQLDriverINTERBASE"), QStringLiteral("dbxfb.dll"),
-            QStringLiteral("fbclient.dll")};
-}
-
-QStringList firebirdParams(const QString& database, const QString& password) {
-    return {QStringLiteral("SQLDialect=3"), QStringLiteral("DataBase=") + database,
-            QStringLiteral("User_Name=") + kFirebirdUser, QStringLiteral("Password=") + password};
+db::ConnectionRequest firebirdRequest(const QString& database, const QString& password) {
+    db::ConnectionRequest request;
+    request.database = database;
+    request.user = kFirebirdUser;
+    request.password = password;
+    return request;
 }
 
 void execFirebird(const QString& database, const QStringList& statements, const QString& password) {
     db::Connection connection(db::qtBackendFactory());
-    connection.profile = firebirdProfile();
-    connection.params = firebirdParams(database, password);
+    connection.request = firebirdRequest(database, password);
     connection.open();
     for (const QString& sql : statements) connection.backend().execute(sql, {});
     connection.close();
@@ -143,8 +139,7 @@ void execFirebird(const QString& database, const QStringList& statements, const 
 QList<QVariantList> queryFirebird(const QString& database, const QString& sql,
                                   const QString& password) {
     db::Connection connection(db::qtBackendFactory());
-    connection.profile = firebirdProfile();
-    connection.params = firebirdParams(database, password);
+    connection.request = firebirdRequest(database, password);
     connection.open();
     const db::ResultSet result = connection.backend().execute(sql, {});
     connection.close();

@@ -17,9 +17,9 @@ namespace qv::test {
 inline const QString kFirebirdUser = QStringLiteral("sysdba");
 inline const QString kFirebirdPassword = QStringLiteral("quintaref");
 
-// The profile and parameter lines the connection set-up gives a Firebird connection.
-db::DriverProfile firebirdProfile();
-QStringList firebirdParams(const QString& database, const QString& password = kFirebirdPassword);
+// A Firebird connection as the connection set-up asks for it.
+db::ConnectionRequest firebirdRequest(const QString& database,
+                                      const QString& password = kFirebirdPassword);
 
 // Runs statements through the layer's own Firebird backend, each committed on its own.
 void execFirebird(const QString& database, const QStringList& statements,

@@ -23,8 +23,8 @@ void ScriptedServer::failContaining(const QString& fragment, const QString& mess
     failuresContaining_.append({fragment, message});
 }
 
-void ScriptedServer::failOpen(const QString& driverName, const QString& message) {
-    openFailures_.insert(driverName, message);
+void ScriptedServer::failOpen(const QString& driverLabel, const QString& message) {
+    openFailures_.insert(driverLabel, message);
 }
 
 QStringList ScriptedServer::executed() const {
@@ -52,56 +52,56 @@ ResultSet ScriptedServer::run(const QString& sql, const Params& params) {
     return out;
 }
 
-void ScriptedServer::checkOpen(const DriverProfile& profile) {
-    if (auto it = openFailures_.constFind(profile.driverName); it != openFailures_.constEnd())
+void ScriptedServer::checkOpen(const ConnectionRequest& request) {
+    if (auto it = openFailures_.constFind(driverLabel(request)); it != openFailures_.constEnd())
         throw DbError(*it);
 }
 
-void ScriptedBackend::open(const DriverProfile& profile, const QStringList& params) {
-    server_->events.append({ScriptedEvent::Kind::Open, profile.driverName, {}, profile, params});
-    server_->checkOpen(profile);
+void ScriptedBackend::open(const ConnectionRequest& request) {
+    server_->events.append({ScriptedEvent::Kind::Open, driverLabel(request), {}, request});
+    server_->checkOpen(request);
     open_ = true;
 }
 
 void ScriptedBackend::close() {
     if (!open_) return;
-    server_->events.append({ScriptedEvent::Kind::Close, {}, {}, {}, {}});
+    server_->events.append({ScriptedEvent::Kind::Close, {}, {}, {}});
     open_ = false;
     inTransaction_ = false;
 }
 
 ResultSet ScriptedBackend::execute(const QString& sql, const Params& params) {
-    server_->events.append({ScriptedEvent::Kind::Execute, sql, params, {}, {}});
+    server_->events.append({ScriptedEvent::Kind::Execute, sql, params, {}});
     return server_->run(sql, params);
 }
 
 void ScriptedBackend::executeDirect(const QString& sql) {
-    server_->events.append({ScriptedEvent::Kind::Direct, sql, {}, {}, {}});
+    server_->events.append({ScriptedEvent::Kind::Direct, sql, {}, {}});
     server_->run(sql, {});
 }
 
 void ScriptedBackend::callProcedure(const QString& name) {
-    server_->events.append({ScriptedEvent::Kind::Procedure, name, {}, {}, {}});
+    server_->events.append({ScriptedEvent::Kind::Procedure, name, {}, {}});
     server_->run(name, {});
 }
 
 void ScriptedBackend::beginTransaction() {
-    server_->events.append({ScriptedEvent::Kind::Begin, {}, {}, {}, {}});
+    server_->events.append({ScriptedEvent::Kind::Begin, {}, {}, {}});
     inTransaction_ = true;
 }
 
 void ScriptedBackend::beginReadOnlyTransaction() {
-    server_->events.append({ScriptedEvent::Kind::Begin, QStringLiteral("READ ONLY"), {}, {}, {}});
+    server_->events.append({ScriptedEvent::Kind::Begin, QStringLiteral("READ ONLY"), {}, {}});
     inTransaction_ = true;
 }
 
 void ScriptedBackend::commit() {
-    server_->events.append({ScriptedEvent::Kind::Commit, {}, {}, {}, {}});
+    server_->events.append({ScriptedEvent::Kind::Commit, {}, {}, {}});
     inTransaction_ = false;
 }
 
 void ScriptedBackend::rollback() {
-    server_->events.append({ScriptedEvent::Kind::Rollback, {}, {}, {}, {}});
+    server_->events.append({ScriptedEvent::Kind::Rollback, {}, {}, {}});
     inTransaction_ = false;
 }
 

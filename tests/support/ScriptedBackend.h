@@ -16,10 +16,9 @@ namespace qv::db {
 struct ScriptedEvent {
     enum class Kind { Open, Close, Execute, Direct, Procedure, Begin, Commit, Rollback };
     Kind kind;
-    QString text;   // statement, procedure name, driver name for Open, "READ ONLY" for Begin
+    QString text;   // statement, procedure name, driver label for Open, "READ ONLY" for Begin
     Params params;  // Execute
-    DriverProfile profile;  // Open
-    QStringList lines;      // Open: the parameter lines
+    ConnectionRequest request;  // Open
 };
 
 class ScriptedServer {
@@ -31,8 +30,8 @@ class ScriptedServer {
     void fail(const QString& sql, const QString& message);
     // Statements that contain `fragment` fail with `message`.
     void failContaining(const QString& fragment, const QString& message);
-    // Opening with this driver name fails with `message`.
-    void failOpen(const QString& driverName, const QString& message);
+    // Opening with this driver (its driverLabel) fails with `message`.
+    void failOpen(const QString& driverLabel, const QString& message);
     // Custom handler tried before the tables; return true when it answered.
     std::function<bool(const QString& sql, const Params& params, ResultSet& out)> handler;
 
@@ -44,7 +43,7 @@ class ScriptedServer {
     int count(ScriptedEvent::Kind kind) const;
 
     ResultSet run(const QString& sql, const Params& params);
-    void checkOpen(const DriverProfile& profile);
+    void checkOpen(const ConnectionRequest& request);
 
   private:
     QHash<QString, ResultSet> answers_;
@@ -57,7 +56,7 @@ class ScriptedBackend : public Backend {
   public:
     explicit ScriptedBackend(std::shared_ptr<ScriptedServer> server) : server_(std::move(server)) {}
 
-    void open(const DriverProfile& profile, const QStringList& params) override;
+    void open(const ConnectionRequest& request) override;
     void close() override;
     bool isOpen() const override { return open_; }
     ResultSet execute(const QString& sql, const Params& params) override;
@@ -81,7 +80,7 @@ class ScriptedFactory : public BackendFactory {
     explicit ScriptedFactory(
         std::shared_ptr<ScriptedServer> server = std::make_shared<ScriptedServer>())
         : server_(std::move(server)) {}
-    std::unique_ptr<Backend> create(const DriverProfile&) override {
+    std::unique_ptr<Backend> create(const ConnectionRequest&) override {
         return std::make_unique<ScriptedBackend>(server_);
     }
     ScriptedServer& server() { return *server_; }

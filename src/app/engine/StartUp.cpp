@@ -33,8 +33,6 @@ bool startUp(ApplicationState& state, const StartSwitches& switches, StartupView
     if (markerFilePresent(switches.startFolder)) state.reportToleratedFailures = true;
     state.settings.defaultFirebirdUser = true;
     readSettingsFiles(state, switches.startFolder, services);
-    state.session.statement.getMetadata = false;
-    state.session.lookUp.getMetadata = false;
     const bool connected = services.connect(state);
     view.showDatabase(state.settings.database, state.version.version);
     setAutomaticMode(state, switches, view);

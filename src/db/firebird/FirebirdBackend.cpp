@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "core/Text.h"
-#include "db/ParamLines.h"
 #include "db/firebird/FbProbe.h"
 #include "db/firebird/FbStatement.h"
 #include "db/firebird/FbStatus.h"
@@ -88,18 +87,17 @@ FirebirdBackend::~FirebirdBackend() {
     }
 }
 
-void FirebirdBackend::open(const DriverProfile&, const QStringList& params) {
+void FirebirdBackend::open(const ConnectionRequest& request) {
     close();
     ensureUsableLockFolder();
     if (!QSqlDatabase::isDriverAvailable(kQtDriver))
         throw DbError(QStringLiteral("The Qt SQL driver QIBASE (Firebird) is not installed"));
     connectionName_ = QStringLiteral("qv-fb-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     qt_ = QSqlDatabase::addDatabase(kQtDriver, connectionName_);
-    qt_.setDatabaseName(paramValue(params, QStringLiteral("DataBase")));
-    qt_.setUserName(paramValue(params, QStringLiteral("User_Name")));
-    qt_.setPassword(paramValue(params, QStringLiteral("Password")));
-    waitOnLocks_ = paramValue(params, QStringLiteral("WaitOnLocks"), QStringLiteral("True"))
-                       .compare(QStringLiteral("False"), Qt::CaseInsensitive) != 0;
+    qt_.setDatabaseName(request.database);
+    qt_.setUserName(request.user);
+    qt_.setPassword(request.password);
+    waitOnLocks_ = request.waitOnLocks;
     if (!qt_.open()) {
         const QString error = openFailure(qt_.lastError());
         releaseQtConnection();
@@ -163,12 +161,9 @@ ResultSet FirebirdBackend::inTransactionUnit(Run run) {
     return result;
 }
 
-void FirebirdBackend::probe(const DriverProfile&, const QStringList& params,
-                            std::chrono::milliseconds timeout) {
+void FirebirdBackend::probe(const ConnectionRequest& request, std::chrono::milliseconds timeout) {
     ensureUsableLockFolder();
-    probeDatabase(paramValue(params, QStringLiteral("DataBase")),
-                  paramValue(params, QStringLiteral("User_Name")),
-                  paramValue(params, QStringLiteral("Password")), timeout);
+    probeDatabase(request.database, request.user, request.password, timeout);
 }
 
 bool FirebirdBackend::abortFromElsewhere() {

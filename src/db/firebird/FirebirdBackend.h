@@ -22,7 +22,7 @@ class FirebirdBackend final : public Backend {
     FirebirdBackend(const FirebirdBackend&) = delete;
     FirebirdBackend& operator=(const FirebirdBackend&) = delete;
 
-    void open(const DriverProfile& profile, const QStringList& params) override;
+    void open(const ConnectionRequest& request) override;
     void close() override;
     bool isOpen() const override { return db_ != 0; }
 
@@ -37,8 +37,7 @@ class FirebirdBackend final : public Backend {
     void rollback() override;
     bool inTransaction() const override { return !transactions_.empty(); }
     void runTogether(const std::function<void()>& work) override { engine().run(work); }
-    void probe(const DriverProfile& profile, const QStringList& params,
-               std::chrono::milliseconds timeout) override;
+    void probe(const ConnectionRequest& request, std::chrono::milliseconds timeout) override;
     // Closes the client's end of the link, of this attachment and of the process's others to
     // the same database: a cancel request could not reach a server that no longer answers.
     bool abortFromElsewhere() override;

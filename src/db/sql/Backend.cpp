@@ -3,9 +3,8 @@
 namespace qv::db {
 
 // The drivers here take no connect time-out; the caller's wait bounds the probe.
-void Backend::probe(const DriverProfile& profile, const QStringList& params,
-                    std::chrono::milliseconds) {
-    open(profile, params);
+void Backend::probe(const ConnectionRequest& request, std::chrono::milliseconds) {
+    open(request);
     try {
         execute(trivialQuery(), {});
     } catch (...) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/Error.h"
+#include "db/sql/ConnectionRequest.h"
 
 namespace qv::db {
 
@@ -28,15 +29,6 @@ class ConnectionLost : public DbError {
     using DbError::DbError;
 };
 
-// The driver choice that the connection set-up makes before every connection attempt.
-struct DriverProfile {
-    QString driverName;
-    QString connectionName;
-    QString getDriverFunc;
-    QString libraryName;
-    QString vendorLib;
-};
-
 using Params = QList<QPair<QString, QVariant>>;
 
 struct ResultSet {
@@ -49,7 +41,7 @@ class Backend {
   public:
     virtual ~Backend() = default;
 
-    virtual void open(const DriverProfile& profile, const QStringList& params) = 0;
+    virtual void open(const ConnectionRequest& request) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 
@@ -73,11 +65,10 @@ class Backend {
     // there instead of one each. `work` neither closes the connection nor talks to the user.
     virtual void runTogether(const std::function<void()>& work) { work(); }
 
-    // Reaches the server on a session of its own, opened with `params` and given `timeout` to
+    // Reaches the server on a session of its own, opened for `request` and given `timeout` to
     // connect where the driver allows, asks it something trivial and closes; throws DbError
     // when it cannot. Called on a backend of its own, from a thread of its own.
-    virtual void probe(const DriverProfile& profile, const QStringList& params,
-                       std::chrono::milliseconds timeout);
+    virtual void probe(const ConnectionRequest& request, std::chrono::milliseconds timeout);
     // Breaks off the call under way, from another thread, by closing the link to the server:
     // the server no longer answers. False where the driver offers no such means.
     virtual bool abortFromElsewhere() { return false; }
@@ -87,13 +78,15 @@ class Backend {
     virtual QString trivialQuery() const { return QStringLiteral("SELECT 1"); }
 };
 
-// Makes the backend for a driver profile; the connection asks it on every open.
+// Makes the backend for a request; the connection asks it on every open.
 class BackendFactory {
   public:
     virtual ~BackendFactory() = default;
-    virtual std::unique_ptr<Backend> create(const DriverProfile& profile) = 0;
-    // The driver that stands behind a profile, as the user should read it.
-    virtual QString describe(const DriverProfile& profile) const { return profile.driverName; }
+    virtual std::unique_ptr<Backend> create(const ConnectionRequest& request) = 0;
+    // The driver that stands behind a request, as the user should read it.
+    virtual QString describe(const ConnectionRequest& request) const {
+        return driverLabel(request);
+    }
 };
 
 }  // namespace qv::db

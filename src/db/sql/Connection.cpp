@@ -25,9 +25,9 @@ void Connection::setFactory(std::shared_ptr<BackendFactory> factory) {
 void Connection::open() {
     close();
     if (!factory_) throw DbError(QStringLiteral("no database driver is configured"));
-    std::unique_ptr<Backend> b = factory_->create(profile);
-    if (!b) throw DbError(QStringLiteral("driver %1 is not available").arg(profile.driverName));
-    b->open(profile, params);
+    std::unique_ptr<Backend> b = factory_->create(request);
+    if (!b) throw DbError(QStringLiteral("driver %1 is not available").arg(driverDescription()));
+    b->open(request);
     replaceBackend(std::move(b));
     if (!afterConnect) return;
     try {
@@ -60,7 +60,7 @@ bool Connection::connected() const {
 }
 
 QString Connection::driverDescription() const {
-    return factory_ ? factory_->describe(profile) : profile.driverName;
+    return factory_ ? factory_->describe(request) : driverLabel(request);
 }
 
 Backend& Connection::backend() {
@@ -121,13 +121,13 @@ void Connection::executeDirect(const QString& sql) {
 std::optional<Transaction> Connection::startTransaction() {
     if (!backend().supportsTransactions()) return std::nullopt;
     callServer([](Backend& b) { b.beginTransaction(); });
-    return Transaction{nextTransaction_++};
+    return Transaction{};
 }
 
 std::optional<Transaction> Connection::startReadOnlyTransaction() {
     if (!backend().supportsTransactions()) return std::nullopt;
     callServer([](Backend& b) { b.beginReadOnlyTransaction(); });
-    return Transaction{nextTransaction_++};
+    return Transaction{};
 }
 
 bool Connection::inTransaction() const {

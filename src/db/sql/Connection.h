@@ -22,9 +22,7 @@ namespace qv::db {
 class DataSet;
 
 // A transaction begun on the connection (the limit transaction of a run).
-struct Transaction {
-    int id = 0;
-};
+struct Transaction {};
 
 class Connection {
   public:
@@ -34,8 +32,7 @@ class Connection {
     Connection& operator=(const Connection&) = delete;
 
     // Replaced by the connection set-up before every attempt.
-    DriverProfile profile;
-    QStringList params;
+    ConnectionRequest request;
     std::function<void(Connection&)> afterConnect;
 
     void setFactory(std::shared_ptr<BackendFactory> factory);
@@ -45,7 +42,7 @@ class Connection {
     void open();   // closes first when open; runs afterConnect, and closes again when it fails
     void close();  // closes every data set, ends the connection
     bool connected() const;
-    QString driverDescription() const;  // of the profile, as the factory names it
+    QString driverDescription() const;  // of the request, as the factory names it
 
     void executeDirect(const QString& sql);
 
@@ -92,7 +89,6 @@ class Connection {
     std::atomic<bool> abandoned_{false};
     QString whyAbandoned_;  // under swapping_
     std::vector<DataSet*> dataSets_;
-    int nextTransaction_ = 1;
 };
 
 class Field {
@@ -137,8 +133,6 @@ class DataSet {
     int recordCount() const;
     Field fieldByName(const QString& name) const;  // throws DbError for an unknown field
     Field fieldByNumber(int index) const;          // 0-based; throws DbError past the last field
-
-    bool getMetadata = true;  // kept for the start-up; the layer reads no metadata
 
   private:
     friend class Connection;
