@@ -12,6 +12,7 @@
 #include "common/QtPrinters.h"
 #include "db/QtBackend.h"
 #include "db/QtSqlBackend.h"
+#include "db/firebird/CreateDatabase.h"
 #include "db/firebird/FirebirdBackend.h"
 #include "db/firebird/FirebirdLock.h"
 #include "db/firebird/Placeholders.h"
@@ -301,6 +302,18 @@ TEST(FirebirdOpen, MissingFileGivesTheEngineMessage) {
         EXPECT_FALSE(e.message().contains("Secret#123"));
     }
     EXPECT_FALSE(connection.connected());
+}
+
+// A database made for the demo waits for the disk at no commit; any other one at every commit.
+TEST(FirebirdCreate, ForcedWritesAsAsked) {
+    const std::pair<ForcedWrites, int> cases[] = {{ForcedWrites::On, 1}, {ForcedWrites::Off, 0}};
+    for (const auto& [writes, flag] : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("made.fdb");
+        createFirebirdDatabase(path, test::kFirebirdUser, test::kFirebirdPassword, writes);
+        EXPECT_EQ(test::queryFirebird(path, "select MON$FORCED_WRITES from MON$DATABASE"),
+                  QList<QVariantList>({{flag}}));
+    }
 }
 
 TEST(FirebirdLock, OwnFolderOnlyWhenNeeded) {

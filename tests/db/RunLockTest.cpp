@@ -179,8 +179,11 @@ TEST(RunLock, EachSystemTakesItOrNamesTheHolderOrGoesOnWithout) {
         const QStringList sent = s.lockStatements();
         if (c.sent.isEmpty())
             EXPECT_EQ(s.lockFactory->server().events.size(), 0);
-        else
+        else {
             EXPECT_TRUE(sent.filter(c.sent).size() == 1) << sent.join('\n').toStdString();
+            // The lock's own session reaches the run's database.
+            EXPECT_EQ(s.lockFactory->server().events.at(0).request.database, "x");
+        }
         for (const QString& sql : sent) EXPECT_FALSE(touchesATable(sql)) << sql.toStdString();
         EXPECT_EQ(s.runFactory->server().events.size(), 0) << "the run's session is left alone";
         EXPECT_EQ(s.lockFactory->server().count(ScriptedEvent::Kind::Begin), 0);
