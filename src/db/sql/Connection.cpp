@@ -18,10 +18,6 @@ Connection::~Connection() {
     }
 }
 
-void Connection::setFactory(std::shared_ptr<BackendFactory> factory) {
-    factory_ = std::move(factory);
-}
-
 void Connection::open() {
     close();
     if (!factory_) throw DbError(QStringLiteral("no database driver is configured"));
@@ -210,10 +206,6 @@ void DataSet::setParam(const QString& name, const QVariant& value) {
     params_.append({name, value});
 }
 
-void DataSet::clearParams() {
-    params_.clear();
-}
-
 void DataSet::open() {
     close();
     if (!connection_) throw DbError(QStringLiteral("data set has no connection"));
@@ -249,10 +241,6 @@ void DataSet::first() {
 
 void DataSet::next() {
     if (row_ < result_.rows.size()) ++row_;
-}
-
-int DataSet::recordCount() const {
-    return active_ ? int(result_.rows.size()) : 0;
 }
 
 Field DataSet::fieldByName(const QString& name) const {

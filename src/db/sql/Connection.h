@@ -35,7 +35,6 @@ class Connection {
     ConnectionRequest request;
     std::function<void(Connection&)> afterConnect;
 
-    void setFactory(std::shared_ptr<BackendFactory> factory);
     // What makes the backends, for another session like this one.
     const std::shared_ptr<BackendFactory>& factory() const { return factory_; }
 
@@ -119,7 +118,6 @@ class DataSet {
     const QString& commandText() const { return commandText_; }
 
     void setParam(const QString& name, const QVariant& value);  // by name, without ':'
-    void clearParams();
 
     void open();   // runs the command and keeps its rows; cursor on the first row
     void close();  // forgets rows; parameters and command text stay
@@ -130,7 +128,6 @@ class DataSet {
     bool isEmpty() const;
     void first();
     void next();
-    int recordCount() const;
     Field fieldByName(const QString& name) const;  // throws DbError for an unknown field
     Field fieldByNumber(int index) const;          // 0-based; throws DbError past the last field
 
