@@ -71,6 +71,7 @@ QString admitNullInCheck(Translation& t, const QString& text) {
 
     const std::optional<bool> allowsNull =
         t.catalog.columnAllowsNull(catalogName(t, trim(t.table)), catalogName(t, trim(t.column)));
+    // Only a column that the catalog knows to admit NULL gets the NULL branch.
     return allowsNull.value_or(false) ? candidate : text;
 }
 

@@ -66,7 +66,7 @@ QString columnWithType(const QString& column, const ColumnType& type) {
 QString restateNotNull(Translation& t, const QString& text) {
     const std::optional<bool> allowsNull =
         t.catalog.columnAllowsNull(catalogName(t, t.table), catalogName(t, t.column));
-    if (allowsNull.value_or(true)) return text;
+    if (allowsNull.value_or(true)) return text;  // nullable, or no such column
     return replaceFirstAnyCase(text, QStringLiteral(";"), QStringLiteral(" not null;"));
 }
 

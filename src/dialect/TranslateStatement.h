@@ -11,7 +11,8 @@
 
 namespace qv::dialect {
 
-// The translation's callers name its catalog with it.
+// The catalog is core's, so that the database layer can answer it; callers name it with the
+// translation.
 using qv::Catalog;
 using qv::EmptyCatalog;
 
