@@ -1,15 +1,20 @@
 #pragma once
 // Rewrites one Oracle-dialect statement of the update script for the target system and says
-// what else to do with it. Catalog look-ups fail as db::DbError; a NUMERIC precision that is
-// not a number raises qv::ConversionError.
+// what else to do with it. A catalog question that fails raises the catalog's error; a NUMERIC
+// precision that is not a number raises qv::ConversionError.
 
 #include <QString>
 #include <optional>
 
+#include "core/Catalog.h"
 #include "core/DatabaseKind.h"
-#include "dialect/Catalog.h"
 
 namespace qv::dialect {
+
+// The catalog is core's, so that the database layer can answer it; callers name it with the
+// translation.
+using qv::Catalog;
+using qv::EmptyCatalog;
 
 struct TranslationTarget {
     DatabaseKind kind = DatabaseKind::Firebird;

@@ -4,6 +4,7 @@
 
 #include "core/Text.h"
 #include "db/ConnectionWatch.h"
+#include "db/DatabaseCatalog.h"
 #include "runner/Completion.h"
 #include "runner/Directives.h"
 #include "runner/Execution.h"
@@ -126,7 +127,7 @@ QString executeAndTell(RunState& run, const PreparedStatement& prepared,
 QString translateAndExecute(RunState& run, const PreparedStatement& prepared) {
     db::DatabaseSession& session = run.session;
     const dialect::TranslationTarget target{session.kind, run.options.indexSpace};
-    dialect::SessionCatalog catalog(session.connection, session.lookUp);
+    db::DatabaseCatalog catalog(session);
     const dialect::TranslationResult translation =
         run.env.translate(prepared.text, target, catalog);
     run.db2Renames += translation.db2Renames;
