@@ -124,7 +124,7 @@ Timing runRunner(const QString& database, const QStringList& script,
     };
     env.translate = [&translated](const QString& statement,
                                   const dialect::TranslationTarget& target,
-                                  dialect::Catalog& catalog) {
+                                  Catalog& catalog) {
         dialect::TranslationResult t = dialect::translateStatement(statement, target, catalog);
         translated.append({t.text, !t.skipExecution});
         return t;

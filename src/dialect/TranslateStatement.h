@@ -11,11 +11,6 @@
 
 namespace qv::dialect {
 
-// The catalog is core's, so that the database layer can answer it; callers name it with the
-// translation.
-using qv::Catalog;
-using qv::EmptyCatalog;
-
 struct TranslationTarget {
     DatabaseKind kind = DatabaseKind::Firebird;
     bool indexSpace = false;  // the database has the index tablespace or filegroup

@@ -28,7 +28,7 @@ constexpr System kSystems[] = {
 
 void translateScript(const QStringList& lines, const System& system) {
     const qv::dialect::TranslationTarget target{system.kind, system.indexSpace};
-    qv::dialect::EmptyCatalog catalog;
+    qv::EmptyCatalog catalog;
     qv::PreparationContext ctx;
     ctx.kind = system.kind;
     ctx.oracleVersion = system.oracleVersion;

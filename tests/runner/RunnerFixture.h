@@ -111,8 +111,7 @@ struct TestEnvironment {
         env.executablePath = executablePath;
         env.formats = LocalFormats{QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss")};
         env.serverDate = [this](db::DatabaseSession&) { return serverNow; };
-        env.translate = [](const QString& statement, const dialect::TranslationTarget&,
-                           dialect::Catalog&) {
+        env.translate = [](const QString& statement, const dialect::TranslationTarget&, Catalog&) {
             return dialect::TranslationResult{.text = statement};
         };
     }

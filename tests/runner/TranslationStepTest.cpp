@@ -18,7 +18,7 @@ TEST(TranslationStep, TargetAndCatalogComeFromTheSession) {
     };
     QStringList seen;
     r.te.env.translate = [&seen](const QString& statement, const dialect::TranslationTarget& target,
-                                 dialect::Catalog& catalog) {
+                                 Catalog& catalog) {
         EXPECT_EQ(target.kind, DatabaseKind::SqlServer);
         EXPECT_TRUE(target.indexSpace);
         seen << catalog.checkConstraintOn("T", "A").value_or("none");
@@ -36,8 +36,7 @@ TEST(TranslationStep, TargetAndCatalogComeFromTheSession) {
 
 TEST(TranslationStep, SilencedFailuresStayOutOfTheLog) {
     ScriptedRun r(DatabaseKind::SqlServer);
-    r.te.env.translate = [](const QString& statement, const dialect::TranslationTarget&,
-                            dialect::Catalog&) {
+    r.te.env.translate = [](const QString& statement, const dialect::TranslationTarget&, Catalog&) {
         dialect::TranslationResult t{.text = statement};
         t.failuresSilenced = statement.contains("SEQUENCE");
         return t;

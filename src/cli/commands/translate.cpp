@@ -143,7 +143,7 @@ QString block(const StatementPlan& plan, const PreparedStatement& prepared) {
 int dryRun(const Options& o, const QStringList& lines) {
     const DatabaseKind kind = *o.kind;
     const dialect::TranslationTarget target{kind, o.indexSpace};
-    dialect::EmptyCatalog catalog;
+    EmptyCatalog catalog;
 
     PreparationContext ctx;
     ctx.kind = kind;
