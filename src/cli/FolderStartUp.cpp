@@ -45,7 +45,7 @@ bool startUpInFolder(app::ApplicationState& state, const QString& dir,
 
 bool isRefusedSettingsFile(const std::exception& error) {
     const auto* settings = dynamic_cast<const db::SettingsError*>(&error);
-    return settings && settings->cause() == db::SettingsError::Cause::FileRefused;
+    return settings && db::refusesFile(*settings);
 }
 
 }  // namespace qv::cli

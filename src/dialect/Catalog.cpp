@@ -21,7 +21,7 @@ void SessionCatalog::releaseCursors() {
 
 // As an empty result would answer: it has no columns.
 db::Field EmptyCatalog::field(const QString& name) const {
-    throw db::DbError(QStringLiteral("Field '%1' not found").arg(name));
+    throw Error(ErrorCode::FieldNotFound, {name});
 }
 
 }  // namespace qv::dialect

@@ -15,7 +15,7 @@ class Catalog {
     // Runs `query` as written; true when it found a row, which field() then reads.
     virtual bool lookUp(const QString& query) = 0;
 
-    // A field of the row the last look-up found; db::DbError when there is no such field.
+    // A field of the row the last look-up found; an Error when there is no such field.
     virtual db::Field field(const QString& name) const = 0;
 
     // Closes the cursors the session holds open (the SQL Server MODIFY rule does so after

@@ -1,7 +1,7 @@
 #pragma once
 // Rewrites one Oracle-dialect statement of the update script for the target system and says
-// what else to do with it. Catalog look-ups fail as db::DbError; a NUMERIC precision that is
-// not a number raises qv::ConversionError.
+// what else to do with it. Catalog look-ups fail as an Error; a NUMERIC precision that is
+// not a number raises ErrorCode::NotAnInteger.
 
 #include <QString>
 #include <optional>

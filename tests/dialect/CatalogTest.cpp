@@ -36,6 +36,6 @@ TEST(EmptyCatalog, TranslatesAsACatalogWithoutRows) {
 TEST(EmptyCatalog, FindsNothingAndHasNoFields) {
     dialect::EmptyCatalog empty;
     EXPECT_FALSE(empty.lookUp("SELECT NAME FROM SYSOBJECTS"));
-    EXPECT_THROW(empty.field("NAME"), db::DbError);
+    EXPECT_THROW(empty.field("NAME"), Error);
     EXPECT_NO_THROW(empty.releaseCursors());
 }

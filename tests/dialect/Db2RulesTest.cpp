@@ -186,5 +186,5 @@ TEST(Db2Rules, ProbingStopsAtTheThousandthCandidate) {
 TEST(Db2Rules, FailingProbeRaises) {
     Translator tr(2);
     tr.server().failContaining("SYSIBM.SYSCHECKS", "SQL0551N");
-    EXPECT_THROW(tr.run(kCheck), db::DbError);
+    EXPECT_THROW(tr.run(kCheck), Error);
 }

@@ -120,5 +120,5 @@ TEST(FirebirdRules, ModifyNamesTheTableWithItsBlank) {
 TEST(FirebirdRules, FailingNullFlagLookUpRaises) {
     Translator tr(0);
     tr.server().failContaining("RDB$RELATION_FIELDS", "no permission for read access");
-    EXPECT_THROW(tr.run(kCheck), db::DbError);
+    EXPECT_THROW(tr.run(kCheck), Error);
 }

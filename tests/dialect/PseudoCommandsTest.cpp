@@ -119,6 +119,6 @@ TEST(PseudoCommands, ColumnAndTableAreParsedAndNoOtherRuleRuns) {
 TEST(PseudoCommands, FailingLookUpRaisesAfterAskingForTheParsedNames) {
     Translator tr(1);
     tr.server().failContaining("USER_CONS_COLUMNS", "ORA-00942: table or view does not exist");
-    EXPECT_THROW(tr.run("DROP CHECK_CONSTRAINT COLUNA TABELA"), db::DbError);
+    EXPECT_THROW(tr.run("DROP CHECK_CONSTRAINT COLUNA TABELA"), Error);
     EXPECT_EQ(tr.sent(), QStringList{trim(checkQuery(1, "TABELA", "COLUNA"))});
 }

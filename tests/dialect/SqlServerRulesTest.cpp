@@ -167,5 +167,5 @@ TEST(SqlServerRules, TypeLookUpClosesEveryDataSet) {
 TEST(SqlServerRules, FailingLookUpRaises) {
     Translator tr(3);
     tr.server().failContaining("SYS.COLUMNS", "The SELECT permission was denied");
-    EXPECT_THROW(tr.run(kModifyType), db::DbError);
+    EXPECT_THROW(tr.run(kModifyType), Error);
 }

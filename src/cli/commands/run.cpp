@@ -169,7 +169,7 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
         if (!startUpInFolder(state, options.dir, services, "run")) return kNoConnectionOrError;
         attempt = app::prepareAndRun(state, services);
     } catch (const std::exception& e) {
-        ui.showError(userMessage(e));
+        ui.showError(userMessage(e, state.texts));
         return isRefusedSettingsFile(e) ? kUsage : kNoConnectionOrError;
     }
     if (attempt.ranTo(RunOutcome::Error)) ui.showError(attempt.run.error);

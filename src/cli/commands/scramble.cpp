@@ -5,8 +5,10 @@
 
 #include "cli/Command.h"
 #include "cli/StandardStreams.h"
+#include "core/BuildLanguage.h"
 #include "core/CodePage.h"
 #include "core/Error.h"
+#include "core/texts/UserTexts.h"
 #include "db/PasswordScrambling.h"
 
 namespace {
@@ -32,9 +34,10 @@ int scramble(const QStringList& args) {
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         std::fputc('\n', stdout);
         return 0;
-    } catch (const qv::db::ScrambleError& e) {
+    } catch (const qv::Error& e) {
         qv::cli::writeText(stderr,
-                           QStringLiteral("quorvane-cli scramble: %1\n").arg(qv::userMessage(e)));
+                           QStringLiteral("quorvane-cli scramble: %1\n")
+                               .arg(qv::userMessage(e, qv::texts::userTexts(qv::kBuildLanguage))));
         return 65;
     }
 }

@@ -218,7 +218,8 @@ int reportStatus(const Options& options, const QStringList& lines) {
         status = readScriptStatus(state.session, lines, app::preparationContextFor(state));
         lock = db::lookAtLock(state.session);
     } catch (const std::exception& e) {
-        writeText(stderr, QStringLiteral("quorvane-cli status: %1\n").arg(userMessage(e)));
+        writeText(stderr,
+                  QStringLiteral("quorvane-cli status: %1\n").arg(userMessage(e, state.texts)));
         return isRefusedSettingsFile(e) ? kUsage : kCannotRead;
     }
     if (!status.complete)

@@ -10,6 +10,7 @@
 #include "cli/StandardStreams.h"
 #include "core/BuildLanguage.h"
 #include "core/Error.h"
+#include "core/texts/UserTexts.h"
 #include "dialect/TranslateStatement.h"
 #include "runner/ScriptWarnings.h"
 #include "runner/StatementCursor.h"
@@ -148,7 +149,6 @@ int dryRun(const Options& o, const QStringList& lines) {
     PreparationContext ctx;
     ctx.kind = kind;
     ctx.oracleVersion = o.oracleVersion;
-    ctx.language = kBuildLanguage;
 
     for (const QString& warning : scriptWarnings(prepareScript(lines, ctx), std::nullopt))
         printError(QStringLiteral("warning: ") + warning);
@@ -161,11 +161,10 @@ int dryRun(const Options& o, const QStringList& lines) {
             const dialect::TranslationResult t =
                 dialect::translateStatement(st.text, target, catalog);
             writeText(stdout, block(planStatement(st, t, kind), st));
-        } catch (const ScriptError& e) {
-            printError(QStringLiteral("line %1: %2").arg(e.line()).arg(e.message()));
-            return kScriptFailed;
         } catch (const std::exception& e) {
-            printError(QStringLiteral("line %1: %2").arg(firstLine).arg(userMessage(e)));
+            printError(QStringLiteral("line %1: %2")
+                           .arg(firstLine)
+                           .arg(userMessage(e, texts::userTexts(kBuildLanguage))));
             return kScriptFailed;
         }
     }
