@@ -8,6 +8,7 @@
 #include "core/BuildLanguage.h"
 #include "core/CodePage.h"
 #include "core/Error.h"
+#include "core/texts/CommandLineTexts.h"
 #include "core/texts/UserTexts.h"
 #include "db/PasswordScrambling.h"
 
@@ -23,9 +24,9 @@ QString readPassword() {
 
 int scramble(const QStringList& args) {
     if (!args.isEmpty()) {
-        std::fprintf(
-            stderr,
-            "quorvane-cli scramble: takes no arguments; the password comes on standard input\n");
+        qv::cli::writeText(stderr, qv::texts::commandLineTexts().commandMessage.arg(
+                                       QStringLiteral("scramble"),
+                                       qv::texts::commandLineTexts().scrambleTakesNoArguments));
         return 64;
     }
     try {
@@ -36,8 +37,9 @@ int scramble(const QStringList& args) {
         return 0;
     } catch (const qv::Error& e) {
         qv::cli::writeText(stderr,
-                           QStringLiteral("quorvane-cli scramble: %1\n")
-                               .arg(qv::userMessage(e, qv::texts::userTexts(qv::kBuildLanguage))));
+                           qv::texts::commandLineTexts().commandMessage.arg(
+                               QStringLiteral("scramble"),
+                               qv::userMessage(e, qv::texts::userTexts(qv::kBuildLanguage))));
         return 65;
     }
 }
