@@ -32,19 +32,20 @@ QString errorText(const Error& error, const UserTexts& texts) {
         case ErrorCode::ConnectionLost:
             return error.arg(0);
         case ErrorCode::UnterminatedStatement:
-            return texts.missingTerminator.arg(error.arg(0));
+            return missingTerminatorMessage(texts, error.arg(0).toInt());
         case ErrorCode::RoutineNotAvailable:
-            return texts.routineNotAvailable.arg(error.arg(0));
+            return routineNotAvailableMessage(texts, error.arg(0));
         case ErrorCode::LogNotShown:
             return texts.cannotOpenLog;
         case ErrorCode::LedgerUnreadable:
             return texts.ledgerUnreadable + error.arg(0);
         case ErrorCode::LedgerTooNarrow:
-            return fillArguments(texts.ledgerTooNarrow, a);
+            return ledgerTooNarrowMessage(texts, error.arg(0).toInt(), error.arg(1).toInt(),
+                                          error.arg(2).toInt());
         case ErrorCode::RunValueNotAnInteger:
-            return texts.notAnInteger.arg(error.arg(0)) + texts.atStatementLine.arg(error.arg(1));
+            return notAnIntegerMessage(texts, error.arg(0), error.arg(1).toInt());
         case ErrorCode::RunValueNotADate:
-            return texts.notADate.arg(error.arg(0)) + texts.atStatementLine.arg(error.arg(1));
+            return notADateMessage(texts, error.arg(0), error.arg(1).toInt());
         case ErrorCode::RunLogNotWritten:
             return texts.cannotWriteLog + error.arg(0);
         case ErrorCode::RunConnectionLost:
