@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+#include "core/BuildLanguage.h"
 #include "core/Error.h"
+#include "core/texts/UserTexts.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -127,7 +129,8 @@ void openRecordingFailure(Connection& connection, QList<ConnectionAttempt>& fail
     try {
         connection.open();
     } catch (const std::exception& e) {
-        failedAttempts.append({connection.driverDescription(), userMessage(e)});
+        failedAttempts.append(
+            {connection.driverDescription(), userMessage(e, texts::userTexts(kBuildLanguage))});
         throw;
     }
 }

@@ -7,7 +7,7 @@
 
 namespace qv::db {
 
-// Look-ups fail as DbError.
+// Look-ups fail as an Error with the server's message.
 class DatabaseCatalog final : public Catalog {
   public:
     explicit DatabaseCatalog(DatabaseSession& session) : session_(session) {}

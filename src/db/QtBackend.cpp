@@ -28,7 +28,7 @@ class QtBackendFactory final : public BackendFactory {
     QString describe(const DriverProfile& profile) const override {
         try {
             return driverDescription(choiceFor(profile));
-        } catch (const DbError&) {
+        } catch (const Error&) {
             return profile.driverName;
         }
     }

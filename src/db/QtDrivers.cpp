@@ -48,8 +48,7 @@ QtDriverChoice qtDriverFor(const DriverProfile& profile, NativeDrivers native) {
     if (named(profile, {"dbxmss.dll"}))
         return odbc(DatabaseKind::SqlServer, kOdbcFreeTdsVariable, "FreeTDS",
                     kOdbcFreeTdsOptionsVariable);
-    throw DbError(
-        QStringLiteral("No database driver for the library \"%1\"").arg(profile.libraryName));
+    throw Error(ErrorCode::NoDriverForLibrary, {profile.libraryName});
 }
 
 QString driverDescription(const QtDriverChoice& choice) {

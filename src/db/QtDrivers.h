@@ -34,7 +34,7 @@ struct NativeDrivers {
     bool db2 = false;     // QDB2
 };
 
-// By driver library name, any case. Throws DbError for a library that names no profile.
+// By driver library name, any case. Throws an Error for a library that names no profile.
 QtDriverChoice qtDriverFor(const DriverProfile& profile, NativeDrivers native);
 
 // "QOCI", or "QODBC with the ODBC driver "<name>"".

@@ -42,8 +42,9 @@ QString failureText(const QSqlError& error) {
 // A lost connection is told apart from a statement that the server refused.
 [[noreturn]] void raise(DatabaseKind kind, const QSqlError& error) {
     const QString text = failureText(error);
-    if (losesConnection(kind, error.nativeErrorCode(), text)) throw ConnectionLost(text);
-    throw DbError(text);
+    if (losesConnection(kind, error.nativeErrorCode(), text))
+        throw Error(ErrorCode::ConnectionLost, {text});
+    throw systemError(text);
 }
 
 ResultSet collect(QSqlQuery& query) {
@@ -93,15 +94,14 @@ QString odbcConnectionString(const QtDriverChoice& choice, const QStringList& pa
 QtSqlBackend::~QtSqlBackend() {
     try {
         close();
-    } catch (const DbError&) {
+    } catch (const Error&) {
     }
 }
 
 void QtSqlBackend::open(const DriverProfile&, const QStringList& params) {
     close();
     if (!QSqlDatabase::isDriverAvailable(choice_.qtDriver))
-        throw DbError(
-            QStringLiteral("The Qt SQL driver %1 is not installed").arg(choice_.qtDriver));
+        throw Error(ErrorCode::QtDriverNotInstalled, {choice_.qtDriver});
     connectionName_ = QStringLiteral("qv-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     db_ = QSqlDatabase::addDatabase(choice_.qtDriver, connectionName_);
     if (choice_.qtDriver == QLatin1String("QODBC")) {
@@ -115,7 +115,7 @@ void QtSqlBackend::open(const DriverProfile&, const QStringList& params) {
         // The connection set-up names the driver beside the message.
         const QString error = failureText(db_.lastError());
         release();
-        throw DbError(error);
+        throw systemError(error);
     }
 }
 
@@ -138,7 +138,7 @@ bool QtSqlBackend::isOpen() const {
 }
 
 QSqlDatabase& QtSqlBackend::database() {
-    if (!isOpen()) throw DbError(QStringLiteral("Connection is closed"));
+    if (!isOpen()) throw Error(ErrorCode::ConnectionClosed);
     return db_;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Rewrites one Oracle-dialect statement of the update script for the target system and says
 // what else to do with it. A catalog question that fails raises the catalog's error; a NUMERIC
-// precision that is not a number raises qv::ConversionError.
+// precision that is not a number raises ErrorCode::NotAnInteger.
 
 #include <QString>
 #include <optional>

@@ -39,8 +39,7 @@ class ReadOnlyTransaction {
 
 QString readVersion(db::DatabaseSession& session) {
     const QString version = db::probeVersion(session, {}).database.version;
-    if (version.isEmpty())
-        throw db::DbError(QStringLiteral("the version could not be read from GER_DBVERSAO"));
+    if (version.isEmpty()) throw Error(ErrorCode::VersionUnreadable);
     return version;
 }
 

@@ -187,7 +187,7 @@ TEST(DatabaseCatalog, NoCatalogRowOutlivesItsQuestion) {
 TEST(DatabaseCatalog, FailingQueryRaises) {
     Session session(DatabaseKind::SqlServer);
     session.server().failContaining("SYS.COLUMNS", "The SELECT permission was denied");
-    EXPECT_THROW(session.catalog.columnAllowsNull("TABELA", "COLUNA"), DbError);
+    EXPECT_THROW(session.catalog.columnAllowsNull("TABELA", "COLUNA"), Error);
 }
 
 }  // namespace qv::db

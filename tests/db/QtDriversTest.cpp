@@ -48,7 +48,7 @@ TEST(QtDrivers, ProfileForEveryDriverLibrary) {
         EXPECT_EQ(choice.qtDriver, QString(c.qtDriver));
         EXPECT_EQ(choice.odbcDriver, QString(c.odbc));
     }
-    EXPECT_THROW(qtDriverFor(library("other.dll"), none), DbError);
+    EXPECT_THROW(qtDriverFor(library("other.dll"), none), Error);
 }
 
 TEST(QtDrivers, EnvironmentReplacesOdbcDriverNamesAndAddsOptions) {

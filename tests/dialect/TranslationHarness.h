@@ -54,7 +54,7 @@ class FakeCatalog final : public Catalog {
   private:
     void note(const char* question, const QString& table, const QString& name) {
         asked << QStringLiteral("%1(%2, %3)").arg(QLatin1String(question), table, name);
-        if (failure) throw Error(*failure);
+        if (failure) throw systemError(*failure);
     }
     template <typename Value>
     std::optional<Value> find(const QHash<Key, Value>& answers, const char* question,

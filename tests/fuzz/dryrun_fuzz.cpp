@@ -36,7 +36,8 @@ void translateScript(const QStringList& lines, const System& system) {
         qv::PreparedStatement st;
         try {
             st = qv::prepareStatement(lines, i, ctx);
-        } catch (const qv::ScriptError&) {
+        } catch (const qv::Error& e) {
+            if (e.code() != qv::ErrorCode::UnterminatedStatement) throw;
             return;
         }
         if (st.lastLine < i) std::abort();
@@ -45,7 +46,8 @@ void translateScript(const QStringList& lines, const System& system) {
         qv::dialect::TranslationResult t;
         try {
             t = qv::dialect::translateStatement(st.text, target, catalog);
-        } catch (const qv::ConversionError&) {
+        } catch (const qv::Error& e) {
+            if (e.code() != qv::ErrorCode::NotAnInteger) throw;
             continue;
         }
         (void)qv::planStatement(st, t, system.kind);

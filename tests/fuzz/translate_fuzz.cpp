@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qv::dialect::TranslationResult t;
         try {
             t = qv::dialect::translateStatement(statement, target, catalog);
-        } catch (const qv::ConversionError&) {
+        } catch (const qv::Error& e) {
+            if (e.code() != qv::ErrorCode::NotAnInteger) throw;
             continue;
         }
         const qv::dialect::NullabilityChange change =

@@ -135,7 +135,7 @@ class RefusingFactory : public db::ScriptedFactory {
             : ScriptedBackend(std::move(server)), owner_(owner) {}
         void commit() override {
             ScriptedBackend::commit();
-            if (!owner_.commitRefusal.isEmpty()) throw db::DbError(owner_.commitRefusal);
+            if (!owner_.commitRefusal.isEmpty()) throw systemError(owner_.commitRefusal);
         }
         void rollback() override {
             if (owner_.onRollback) owner_.onRollback();
