@@ -120,8 +120,7 @@ Timing runRunner(const QString& database, const QStringList& script,
         return QDateTime(QDate::currentDate(), QTime(0, 0));
     };
     env.translate = [&translated](const QString& statement,
-                                  const dialect::TranslationTarget& target,
-                                  dialect::Catalog& catalog) {
+                                  const dialect::TranslationTarget& target, Catalog& catalog) {
         dialect::TranslationResult t = dialect::translateStatement(statement, target, catalog);
         translated.append({t.text, !t.skipExecution});
         return t;

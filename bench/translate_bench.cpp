@@ -94,7 +94,7 @@ long residentKilobytes() {
 // One pass over the script as the runner takes it; the number of statements prepared.
 int prepareAndTranslate(const qv::dialect::TranslationTarget& target, const QStringList& lines,
                         const qv::PreparationContext& ctx) {
-    qv::dialect::EmptyCatalog catalog;
+    qv::EmptyCatalog catalog;
     int statements = 0;
     for (int index = 0; index < lines.size(); ++index) {
         const qv::PreparedStatement st = qv::prepareStatement(lines, index, ctx);

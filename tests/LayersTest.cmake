@@ -1,6 +1,7 @@
 # Fails when a file of a lower layer includes a higher one. Run as
 #   cmake -DSOURCE_DIR=<src> -P LayersTest.cmake
-# Layers, lowest first; a file may include its own layer and the ones before it.
+# Layers, lowest first; a file may include its own layer and the ones before it (the dialect
+# only core).
 set(layers core db dialect runner app cli)
 set(failures "")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
@@ -8,6 +9,9 @@ foreach(file ${files})
   string(REGEX MATCH "^[^/]+" folder ${file})
   if(folder STREQUAL "script")
     set(allowed core script)
+  elseif(folder STREQUAL "dialect")
+    # The translation asks the database through core's Catalog: it links core alone.
+    set(allowed core dialect)
   else()
     list(FIND layers ${folder} rank)
     if(rank LESS 0)

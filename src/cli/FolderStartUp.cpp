@@ -6,6 +6,7 @@
 
 #include "app/engine/StartUp.h"
 #include "cli/StandardStreams.h"
+#include "core/texts/CommandLineTexts.h"
 #include "db/SettingsFiles.h"
 
 namespace qv::cli {
@@ -25,10 +26,9 @@ struct NoWindow : app::StartupView {
 void noteMissingSettings(const QString& startFolder, const char* command) {
     const QString settings = startFolder + QString::fromUtf16(app::kSettingsFileName);
     if (QFileInfo::exists(settings)) return;  // anything else of that name: the reader tells
-    writeText(stderr,
-              QStringLiteral("quorvane-cli %1: %2 not found; connecting with the defaults\n")
-                  .arg(QLatin1String(command),
-                       QDir::toNativeSeparators(QFileInfo(settings).absoluteFilePath())));
+    writeText(stderr, texts::commandLineTexts().settingsFileMissing.arg(
+                          QLatin1String(command),
+                          QDir::toNativeSeparators(QFileInfo(settings).absoluteFilePath())));
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ bool startUpInFolder(app::ApplicationState& state, const QString& dir,
 
 bool isRefusedSettingsFile(const std::exception& error) {
     const auto* settings = dynamic_cast<const db::SettingsError*>(&error);
-    return settings && settings->cause() == db::SettingsError::Cause::FileRefused;
+    return settings && db::refusesFile(*settings);
 }
 
 }  // namespace qv::cli

@@ -9,6 +9,7 @@
 #include "cli/StandardStreams.h"
 #include "core/CodePage.h"
 #include "core/Text.h"
+#include "core/texts/CommandLineTexts.h"
 
 namespace qv::cli {
 
@@ -32,8 +33,8 @@ int lineOfByte(const QByteArray& bytes, qsizetype offset) {
 }
 
 QString byteOrderName(Utf16ByteOrder order) {
-    return order == Utf16ByteOrder::LittleEndian ? QStringLiteral("little-endian")
-                                                 : QStringLiteral("big-endian");
+    return order == Utf16ByteOrder::LittleEndian ? texts::commandLineTexts().littleEndian
+                                                 : texts::commandLineTexts().bigEndian;
 }
 
 // Where the first byte sequence that is not UTF-8 begins, as a line. A line break never
@@ -64,14 +65,14 @@ ScriptFile refused(const QString& message) {
 
 ScriptFile tooLarge(const QString& name) {
     return failed(ScriptFile::Problem::NotAScriptFile,
-                  QStringLiteral("%1 is larger than 512 MiB; no update script is").arg(name));
+                  texts::commandLineTexts().scriptTooLarge.arg(name));
 }
 
 // A device or a pipe would be read without end, a huge file would fill the memory first.
 std::optional<ScriptFile> refusedBeforeReading(const QFileInfo& info, const QString& name) {
     if (info.exists() && !info.isFile())
         return failed(ScriptFile::Problem::NotAScriptFile,
-                      QStringLiteral("%1 is not a regular file").arg(name));
+                      texts::commandLineTexts().scriptNotRegular.arg(name));
     if (info.size() > kLargestScript) return tooLarge(name);
     return std::nullopt;
 }
@@ -84,25 +85,20 @@ ScriptFile readScriptFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(ScriptFile::Problem::Unreadable,
-                      QStringLiteral("cannot read %1: %2").arg(name, file.errorString()));
+                      texts::commandLineTexts().scriptUnreadable.arg(name, file.errorString()));
     // No further than the limit: the file may have grown since it was measured.
     const QByteArray bytes = file.read(kLargestScript + 1);
     if (bytes.size() > kLargestScript) return tooLarge(name);
     if (const Utf16ByteOrder order = utf16ByteOrder(bytes); order != Utf16ByteOrder::None)
-        return refused(QStringLiteral("%1 is UTF-16 text (%2), as Windows Notepad saves "
-                                      "\"Unicode\"; save the script as UTF-8")
-                           .arg(name, byteOrderName(order)));
+        return refused(texts::commandLineTexts().scriptIsUtf16.arg(name, byteOrderName(order)));
     if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-        return refused(QStringLiteral("%1: line %2 holds a NUL byte; a script is text, and "
-                                      "everything after it would be left out")
-                           .arg(name)
-                           .arg(lineOfByte(bytes, nul)));
+        return refused(
+            texts::commandLineTexts().scriptHasNul.arg(name).arg(lineOfByte(bytes, nul)));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     if (utf8.hasError())
-        return refused(QStringLiteral("%1: line %2 is not UTF-8 text; save the script as UTF-8")
-                           .arg(name)
-                           .arg(firstLineNotUtf8(bytes)));
+        return refused(
+            texts::commandLineTexts().scriptNotUtf8.arg(name).arg(firstLineNotUtf8(bytes)));
     ScriptFile script;
     script.lines = splitListText(text);
     return script;
@@ -112,7 +108,7 @@ std::optional<QStringList> readScriptFor(const char* command, const QString& pat
     const ScriptFile script = readScriptFile(path);
     if (script.problem == ScriptFile::Problem::None) return script.lines;
     writeText(stderr,
-              QStringLiteral("quorvane-cli %1: %2\n").arg(QLatin1String(command), script.message));
+              texts::commandLineTexts().commandMessage.arg(QLatin1String(command), script.message));
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "cli/StandardStreams.h"
+#include "core/texts/CommandLineTexts.h"
 
 namespace qv::cli {
 
@@ -32,12 +33,13 @@ void TerminalUi::showMessage(const QString& text) {
 }
 
 void TerminalUi::showError(const QString& text) {
-    print(QStringLiteral("error: ") + text);
+    print(texts::commandLineTexts().shownError + text);
 }
 
 Answer TerminalUi::confirm(const QString& text, DefaultButton) {
     print(text);
-    print(answer_ == Answer::Yes ? QStringLiteral("-> Sim (--yes)") : QStringLiteral("-> Não"));
+    print(answer_ == Answer::Yes ? texts::commandLineTexts().answeredYes
+                                 : texts::commandLineTexts().answeredNo);
     return answer_;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/Command.h"
 #include "cli/StandardStreams.h"
 #include "core/InterruptionSignals.h"
+#include "core/texts/CommandLineTexts.h"
 #include "db/firebird/ClientSignals.h"
 
 namespace qv::cli {
@@ -48,8 +49,8 @@ int main(int argc, char** argv) {
     const std::string name = args.takeFirst().toStdString();
     auto it = qv::cli::commands().find(name);
     if (it == qv::cli::commands().end()) {
-        qv::cli::writeText(stderr, QStringLiteral("quorvane-cli: unknown command '%1'\n\n")
-                                       .arg(QString::fromStdString(name)));
+        qv::cli::writeText(
+            stderr, qv::texts::commandLineTexts().unknownCommand.arg(QString::fromStdString(name)));
         printHelp(stderr);
         return 64;
     }

@@ -4,9 +4,6 @@
 
 namespace qv {
 
-ConversionError::ConversionError(const QString& text)
-    : Error(QStringLiteral("'%1' is not a valid integer value").arg(text)), text_(text) {}
-
 QString upperAscii(const QString& s) {
     QString out = s;
     for (QChar& c : out) {
@@ -150,7 +147,7 @@ std::optional<int> tryToInt(const QString& s) {
 
 int toInt(const QString& s) {
     if (auto v = tryToInt(s)) return *v;
-    throw ConversionError(s);
+    throw Error(ErrorCode::NotAnInteger, {s});
 }
 
 QString replace(const QString& text, const QString& pattern, const QString& with,

@@ -10,16 +10,6 @@
 
 namespace qv {
 
-// Raised by toInt for text that is not a decimal integer.
-class ConversionError : public Error {
-  public:
-    explicit ConversionError(const QString& text);
-    QString text() const { return text_; }
-
-  private:
-    QString text_;
-};
-
 // Only ASCII a-z change; accented letters keep their case.
 QString upperAscii(const QString& s);
 

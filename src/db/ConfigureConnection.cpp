@@ -1,6 +1,10 @@
 #include "db/ConfigureConnection.h"
 
+#include <QStringList>
+
+#include "core/BuildLanguage.h"
 #include "core/Error.h"
+#include "core/texts/UserTexts.h"
 
 namespace qv::db {
 
@@ -24,7 +28,8 @@ void openRecordingFailure(Connection& connection, QList<ConnectionAttempt>& fail
     try {
         connection.open();
     } catch (const std::exception& e) {
-        failedAttempts.append({connection.driverDescription(), userMessage(e)});
+        failedAttempts.append(
+            {connection.driverDescription(), userMessage(e, texts::userTexts(kBuildLanguage))});
         throw;
     }
 }

@@ -1,6 +1,8 @@
 #include "db/Connect.h"
 
+#include "core/BuildLanguage.h"
 #include "core/Error.h"
+#include "core/texts/UserTexts.h"
 
 namespace qv::db {
 
@@ -49,7 +51,8 @@ ConnectionOutcome connectDatabase(DatabaseSession& session, const ConnectionSett
     try {
         configureConnection(session, settings, outcome.driver, failed);
     } catch (const std::exception& e) {
-        outcome.failure = ConnectionFailure{userMessage(e), failed};
+        outcome.failure =
+            ConnectionFailure{userMessage(e, texts::userTexts(kBuildLanguage)), failed};
     }
     return outcome;
 }

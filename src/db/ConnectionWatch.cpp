@@ -3,8 +3,10 @@
 #include <QtGlobal>
 #include <algorithm>
 
+#include "core/BuildLanguage.h"
 #include "core/Error.h"
 #include "core/Text.h"
+#include "core/texts/UserTexts.h"
 
 namespace qv::db {
 
@@ -40,11 +42,10 @@ std::optional<QString> probeServer(const std::shared_ptr<BackendFactory>& factor
         std::optional<QString> failure;
         try {
             const std::unique_ptr<Backend> backend = factory->create(request);
-            if (!backend)
-                throw DbError(QStringLiteral("no driver for %1").arg(factory->describe(request)));
+            if (!backend) throw Error(ErrorCode::NoDriverFor, {factory->describe(request)});
             backend->probe(request, timeout);
         } catch (const std::exception& e) {
-            failure = userMessage(e);
+            failure = userMessage(e, texts::userTexts(kBuildLanguage));
         }
         std::lock_guard lock(outcome->mutex);
         outcome->failure = failure;

@@ -75,14 +75,10 @@ QString descramblePassword(const QString& scrambled) {
 
 QString scramblePassword(const QString& password) {
     if (password.size() > kMaxLength)
-        throw ScrambleError(QStringLiteral("The password has %1 characters; at most %2 are allowed")
-                                .arg(password.size())
-                                .arg(kMaxLength));
+        throw Error(ErrorCode::PasswordTooLong,
+                    {QString::number(password.size()), QString::number(kMaxLength)});
     for (QChar c : password)
-        if (c.unicode() < 33 || c.unicode() > 126)
-            throw ScrambleError(
-                QStringLiteral("The password may hold only the characters from 33 (!) to 126 (~), "
-                               "without blanks"));
+        if (c.unicode() < 33 || c.unicode() > 126) throw Error(ErrorCode::PasswordCharacters);
     QString line;
     for (int i = 0; i < kLastPosition; ++i) line += randomSymbol();
     // The password's first character sits at the highest position used, its last at the lowest.

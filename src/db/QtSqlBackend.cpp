@@ -24,8 +24,9 @@ QString failureText(const QSqlError& error) {
 // A lost connection is told apart from a statement that the server refused.
 [[noreturn]] void raise(DatabaseKind kind, const QSqlError& error) {
     const QString text = failureText(error);
-    if (losesConnection(kind, error.nativeErrorCode(), text)) throw ConnectionLost(text);
-    throw DbError(text);
+    if (losesConnection(kind, error.nativeErrorCode(), text))
+        throw Error(ErrorCode::ConnectionLost, {text});
+    throw systemError(text);
 }
 
 ResultSet collect(QSqlQuery& query) {
@@ -50,15 +51,14 @@ ResultSet collect(QSqlQuery& query) {
 QtSqlBackend::~QtSqlBackend() {
     try {
         close();
-    } catch (const DbError&) {
+    } catch (const Error&) {
     }
 }
 
 void QtSqlBackend::open(const ConnectionRequest& request) {
     close();
     if (!QSqlDatabase::isDriverAvailable(choice_.qtDriver))
-        throw DbError(
-            QStringLiteral("The Qt SQL driver %1 is not installed").arg(choice_.qtDriver));
+        throw Error(ErrorCode::QtDriverNotInstalled, {choice_.qtDriver});
     connectionName_ = QStringLiteral("qv-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     db_ = QSqlDatabase::addDatabase(choice_.qtDriver, connectionName_);
     if (choice_.qtDriver == QLatin1String("QODBC")) {
@@ -72,7 +72,7 @@ void QtSqlBackend::open(const ConnectionRequest& request) {
         // The connection set-up names the driver beside the message.
         const QString error = failureText(db_.lastError());
         release();
-        throw DbError(error);
+        throw systemError(error);
     }
 }
 
@@ -95,7 +95,7 @@ bool QtSqlBackend::isOpen() const {
 }
 
 QSqlDatabase& QtSqlBackend::database() {
-    if (!isOpen()) throw DbError(QStringLiteral("Connection is closed"));
+    if (!isOpen()) throw Error(ErrorCode::ConnectionClosed);
     return db_;
 }
 

@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+#include "core/BuildLanguage.h"
 #include "core/Text.h"
+#include "core/texts/UserTexts.h"
 #include "db/ConfigureConnection.h"
 #include "db/RunLockSystems.h"
 #include "db/runlock/LockQueries.h"
@@ -103,7 +105,7 @@ RunLockOutcome lockDatabaseForRun(DatabaseSession& runSession,
             wait.pause(wait.pauseMs);
         }
     } catch (const std::exception& e) {
-        outcome.problem = userMessage(e);
+        outcome.problem = userMessage(e, texts::userTexts(kBuildLanguage));
     }
     return outcome;
 }
@@ -112,7 +114,7 @@ LockLook lookAtLock(DatabaseSession& session) {
     try {
         return runlock::look(session);
     } catch (const std::exception& e) {
-        return {{}, true, userMessage(e)};
+        return {{}, true, userMessage(e, texts::userTexts(kBuildLanguage))};
     }
 }
 

@@ -26,7 +26,7 @@ const QString kAppLockHolder = QStringLiteral(
 Try trySqlServer(DatabaseSession& lock) {
     const int granted = firstValue(run(lock, kAppLock)).toInt();
     if (granted == -1) return {false, holderNamedBy(lock, kAppLockHolder)};
-    if (granted < 0) throw DbError(QStringLiteral("sp_getapplock returned %1").arg(granted));
+    if (granted < 0) throw Error(ErrorCode::AppLockRefused, {QString::number(granted)});
     return {true, {}};
 }
 
@@ -63,8 +63,8 @@ const QString kOracleMayLock = QStringLiteral(
 Try tryOracle(DatabaseSession& lock) {
     try {
         run(lock, kOracleRequest);
-    } catch (const DbError& e) {
-        if (!e.message().contains(kOracleHeld)) throw;
+    } catch (const Error& e) {
+        if (!e.arg(0).contains(kOracleHeld)) throw;
         return {false, holderNamedBy(lock, kOracleHolder)};
     }
     return {true, {}};
@@ -98,7 +98,7 @@ Try tryLock(Claimant& claimant, bool first) {
         case DatabaseKind::Db2:
             break;
     }
-    throw DbError(QStringLiteral("no run lock on DB2"));
+    throw Error(ErrorCode::NoDb2RunLock);
 }
 
 LockLook look(DatabaseSession& session) {

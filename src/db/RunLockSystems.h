@@ -31,11 +31,11 @@ struct Try {
 };
 
 // One try at the lock. A refusal because another run holds it, or is taking it, is a Try that
-// is not taken; any other failure is thrown as DbError. `first`: a claimant that tries again
+// is not taken; any other failure is thrown as an Error. `first`: a claimant that tries again
 // looks before it claims.
 Try tryLock(Claimant& claimant, bool first);
 
-// Who holds the lock, without taking it. Throws DbError.
+// Who holds the lock, without taking it. Throws an Error.
 LockLook look(DatabaseSession& session);
 
 }  // namespace qv::db::runlock

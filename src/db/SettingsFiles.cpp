@@ -7,7 +7,6 @@
 #include "core/CodePage.h"
 #include "core/Text.h"
 #include "core/WindowsPath.h"
-#include "core/texts/UserTexts.h"
 #include "db/PasswordScrambling.h"
 
 namespace qv::db {
@@ -38,11 +37,11 @@ QString passwordFileIn(const QString& updateFolder) {
     return pathFromWindows(updateFolder + QStringLiteral("/senhabd.dat"));
 }
 
-void readPasswordFile(ConnectionSettings& settings, Language language) {
+void readPasswordFile(ConnectionSettings& settings) {
     if (settings.updateFolder.isEmpty()) return;
     const QString fileName = passwordFileIn(settings.updateFolder);
     if (!QFileInfo::exists(fileName)) return;
-    const QStringList lines = readSettingsFileLines(fileName, language);
+    const QStringList lines = readSettingsFileLines(fileName);
     settings.password = descramblePassword(lines.isEmpty() ? QString() : lines.first());
 }
 
@@ -53,28 +52,25 @@ QString shownName(const QString& fileName) {
 
 // A settings file is a few lines; a device, a pipe or a huge file would be read without end or
 // fill the memory before anything could be said about it.
-void refuseWhatIsNoSettingsFile(const QFileInfo& info, const QString& fileName,
-                                const texts::UserTexts& texts) {
-    if (info.isDir()) throw DbError(texts.settingsFileIsFolder.arg(shownName(fileName)));
-    if (!info.isFile())
-        throw SettingsFileRefused(texts.settingsFileNotRegular.arg(shownName(fileName)));
+void refuseWhatIsNoSettingsFile(const QFileInfo& info, const QString& fileName) {
+    if (info.isDir()) throw Error(ErrorCode::SettingsFileIsFolder, {shownName(fileName)});
+    if (!info.isFile()) throw Error(ErrorCode::SettingsFileNotRegular, {shownName(fileName)});
     if (info.size() > kLargestSettingsFile)
-        throw SettingsFileRefused(texts.settingsFileTooLarge.arg(shownName(fileName)));
+        throw Error(ErrorCode::SettingsFileTooLarge, {shownName(fileName)});
 }
 
-QByteArray readSettingsBytes(const QString& fileName, Language language) {
-    const texts::UserTexts& texts = texts::userTexts(language);
-    refuseWhatIsNoSettingsFile(QFileInfo(fileName), fileName, texts);
+QByteArray readSettingsBytes(const QString& fileName) {
+    refuseWhatIsNoSettingsFile(QFileInfo(fileName), fileName);
     QFile file(fileName);
     const auto unreadable = [&] {
-        return DbError(texts.settingsFileUnreadable.arg(shownName(fileName), file.errorString()));
+        return Error(ErrorCode::SettingsFileUnreadable, {shownName(fileName), file.errorString()});
     };
     if (!file.open(QIODevice::ReadOnly)) throw unreadable();
     // Read no further than the limit: the file may have grown since it was measured.
     const QByteArray bytes = file.read(kLargestSettingsFile + 1);
     if (file.error() != QFileDevice::NoError) throw unreadable();
     if (bytes.size() > kLargestSettingsFile)
-        throw SettingsFileRefused(texts.settingsFileTooLarge.arg(shownName(fileName)));
+        throw Error(ErrorCode::SettingsFileTooLarge, {shownName(fileName)});
     return bytes;
 }
 
@@ -83,27 +79,25 @@ QStringList settingsLines(const QByteArray& bytes) {
     return splitListText(fromCodePageOrWindows1252(bytes));
 }
 
-// Why the bytes are no settings text, or empty when they may be one.
-QString undecodableReason(const QByteArray& bytes, const texts::UserTexts& texts) {
-    if (utf16ByteOrder(bytes) != Utf16ByteOrder::None) return texts.settingsFileIsUtf16;
-    if (bytes.contains('\0')) return texts.settingsFileHasNulBytes;
-    return {};
-}
-
-// Without a database every connection fails with a message about an empty file name.
-DbError missingDatabase(const QString& fileName, const QByteArray& bytes, Language language) {
-    const texts::UserTexts& texts = texts::userTexts(language);
-    const QString text = texts.settingsFileNamesNoDatabase.arg(shownName(fileName));
-    const QString reason = undecodableReason(bytes, texts);
-    if (reason.isEmpty()) return DbError(text);
-    return DbError(texts.settingsFileUndecodable.arg(shownName(fileName), reason) + QChar('\n') +
-                   text);
+// Without a database every connection fails with a message about an empty file name; bytes
+// that are no settings text say why.
+Error missingDatabase(const QString& fileName, const QByteArray& bytes) {
+    if (utf16ByteOrder(bytes) != Utf16ByteOrder::None)
+        return Error(ErrorCode::SettingsFileIsUtf16, {shownName(fileName)});
+    if (bytes.contains('\0'))
+        return Error(ErrorCode::SettingsFileHasNulBytes, {shownName(fileName)});
+    return Error(ErrorCode::SettingsFileNamesNoDatabase, {shownName(fileName)});
 }
 
 }  // namespace
 
-QStringList readSettingsFileLines(const QString& fileName, Language language) {
-    return settingsLines(readSettingsBytes(fileName, language));
+bool refusesFile(const Error& error) {
+    return error.code() == ErrorCode::SettingsFileTooLarge ||
+           error.code() == ErrorCode::SettingsFileNotRegular;
+}
+
+QStringList readSettingsFileLines(const QString& fileName) {
+    return settingsLines(readSettingsBytes(fileName));
 }
 
 // A line may hold several keys, and each of them takes effect.
@@ -120,19 +114,17 @@ void applySettingsLine(ConnectionSettings& settings, const QString& line) {
         settings.defaultFirebirdUser = false;
 }
 
-ConnectionSettings readSettings(const QString& startFolder, Language language) {
+ConnectionSettings readSettings(const QString& startFolder) {
     ConnectionSettings settings;
     const QString fileName = startFolder + QStringLiteral("conexao.dat");
     if (!QFileInfo::exists(fileName)) return settings;
     try {
-        const QByteArray bytes = readSettingsBytes(fileName, language);
+        const QByteArray bytes = readSettingsBytes(fileName);
         for (const QString& line : settingsLines(bytes)) applySettingsLine(settings, line);
-        if (trim(settings.database).isEmpty()) throw missingDatabase(fileName, bytes, language);
-        readPasswordFile(settings, language);
-    } catch (const SettingsFileRefused& e) {
-        throw SettingsError(e.message(), settings, SettingsError::Cause::FileRefused);
-    } catch (const DbError& e) {
-        throw SettingsError(e.message(), settings);
+        if (trim(settings.database).isEmpty()) throw missingDatabase(fileName, bytes);
+        readPasswordFile(settings);
+    } catch (const Error& e) {
+        throw SettingsError(e, settings);
     }
     return settings;
 }

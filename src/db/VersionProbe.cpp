@@ -10,7 +10,7 @@ bool hasColumn(const DataSet& ds, const QString& name) {
     try {
         ds.fieldByName(name);
         return true;
-    } catch (const DbError&) {
+    } catch (const Error&) {
         return false;
     }
 }

@@ -31,17 +31,10 @@ QString replaceShortened(Translation& t, const QString& text, const QString& key
     return replaceFirstAfter(text, keyword, oldName, shortenName(oldName), ReplaceCase::Exact);
 }
 
-QString checkNameQuery(const QString& table, const QString& name) {
-    return QStringLiteral(
-               " SELECT NAME CONSTRAINT_NAME FROM SYSIBM.SYSCHECKS       WHERE TBNAME = '") +
-           trim(table) + QStringLiteral("'") + QStringLiteral(" AND   TYPE = 'C'") +
-           QStringLiteral(" AND   NAME = '") + name + QStringLiteral("'");
-}
-
 // Appends a counter to the first 15 characters until the catalog knows no such check name.
 QString freeCheckName(Translation& t, const QString& table, QString name) {
     int counter = 1;
-    while (lookUp(t, checkNameQuery(table, name))) {
+    while (t.catalog.checkNameTaken(catalogName(t, trim(table)), catalogName(t, name))) {
         name = extract(name, 1, 15) + QString::number(counter);
         if (++counter == kLastSuffix) break;
     }

@@ -8,14 +8,6 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
-QString nullFlagQuery(const QString& table, const QString& column) {
-    return QStringLiteral(
-               "SELECT RDB$NULL_FLAG NULL_FLAG  FROM RDB$RELATION_FIELDS  WHERE RDB$RELATION_NAME "
-               "= '") +
-           trim(table) + QStringLiteral("'") + QStringLiteral(" AND RDB$FIELD_NAME = '") +
-           trim(column) + QStringLiteral("' ");
-}
-
 QString prefixTypeWords(const QString& text) {
     static const QStringList types = {
         QStringLiteral("VARCHAR"),  QStringLiteral("NUMERIC"),
@@ -77,9 +69,10 @@ QString admitNullInCheck(Translation& t, const QString& text) {
     const QString candidate = extract(text, 1, pos(text, QStringLiteral("("))) + t.column +
                               QStringLiteral(" IS NULL OR ") + t.column + tail;
 
-    if (!lookUp(t, nullFlagQuery(t.table, t.column))) return text;
-    if (t.catalog.field(QStringLiteral("NULL_FLAG")).asInteger() == 1) return text;
-    return candidate;
+    const std::optional<bool> allowsNull =
+        t.catalog.columnAllowsNull(catalogName(t, trim(t.table)), catalogName(t, trim(t.column)));
+    // Only a column that the catalog knows to admit NULL gets the NULL branch.
+    return allowsNull.value_or(false) ? candidate : text;
 }
 
 QString modifyAsAlterType(Translation& t, const QString& text) {

@@ -50,54 +50,33 @@ void readAlteredColumn(Translation& t, const QString& text) {
     t.column = trim(extract(afterTable, 1, pos(afterTable, kBlank)));
 }
 
-QString nullabilityQuery(const QString& table, const QString& column) {
-    return QStringLiteral(
-               "select C.IS_NULLABLE  from SYS.COLUMNS C       inner join SYS.OBJECTS TB on "
-               "TB.OBJECT_ID = C.OBJECT_ID  where TB.NAME = '") +
-           table + QStringLiteral("'") + QStringLiteral(" and   C.NAME  = '") + column +
-           QStringLiteral("'");
-}
-
-QString typeQuery(const QString& table, const QString& column) {
-    return QStringLiteral(
-               "SELECT t.name AS typename,        c.max_length AS length,        c.precision AS "
-               "prec,        c.scale  FROM sys.columns c       INNER JOIN sys.types t ON "
-               "c.user_type_id = t.user_type_id       INNER JOIN sys.objects tb ON tb.object_id = "
-               "c.object_id  WHERE tb.name = '") +
-           table + QStringLiteral("'") + QStringLiteral(" and   c.name  = '") + column +
-           QStringLiteral("'");
-}
-
-// The column with its current type, from the type look-up's row.
-QString columnWithCurrentType(const Translation& t) {
-    const QString typeName = t.catalog.field(QStringLiteral("TYPENAME")).asString();
-    const QString upper = upperAscii(typeName);
-    const QString head = kBlank + t.column;
+// The column with its current type.
+QString columnWithType(const QString& column, const ColumnType& type) {
+    const QString upper = upperAscii(type.name);
+    const QString head = kBlank + column;
     if (upper == QStringLiteral("VARCHAR") || upper == QStringLiteral("CHAR"))
-        return head + kBlank + upper + QStringLiteral("(") +
-               t.catalog.field(QStringLiteral("LENGTH")).asString() + QStringLiteral(") ");
+        return head + kBlank + upper + QStringLiteral("(") + type.length + QStringLiteral(") ");
     if (upper == QStringLiteral("NUMERIC"))
-        return head + QStringLiteral(" NUMERIC(") +
-               t.catalog.field(QStringLiteral("PREC")).asString() + QStringLiteral(",") +
-               t.catalog.field(QStringLiteral("SCALE")).asString() + QStringLiteral(") ");
-    return head + kBlank + typeName + kBlank;
+        return head + QStringLiteral(" NUMERIC(") + type.precision + QStringLiteral(",") +
+               type.scale + QStringLiteral(") ");
+    return head + kBlank + type.name + kBlank;
 }
 
 // A change of type only: a NOT NULL column stays NOT NULL.
 QString restateNotNull(Translation& t, const QString& text) {
-    if (!lookUp(t, nullabilityQuery(t.table, t.column))) return text;
-    if (t.catalog.field(QStringLiteral("IS_NULLABLE")).value().toBool()) return text;
+    const std::optional<bool> allowsNull =
+        t.catalog.columnAllowsNull(catalogName(t, t.table), catalogName(t, t.column));
+    if (allowsNull.value_or(true)) return text;  // nullable, or no such column
     return replaceFirstAnyCase(text, QStringLiteral(";"), QStringLiteral(" not null;"));
 }
 
 // A change of nullability: ALTER COLUMN needs the column's type as well.
 QString restateCurrentType(Translation& t, const QString& text) {
-    QString out = text;
-    if (lookUp(t, typeQuery(t.table, t.column)))
-        out = replaceFirstAfter(out, kAlterColumn, kBlank + t.column + kBlank,
-                                columnWithCurrentType(t), ReplaceCase::Any);
-    t.catalog.releaseCursors();
-    return out;
+    const std::optional<ColumnType> type =
+        t.catalog.columnType(catalogName(t, t.table), catalogName(t, t.column));
+    if (!type) return text;
+    return replaceFirstAfter(text, kAlterColumn, kBlank + t.column + kBlank,
+                             columnWithType(t.column, *type), ReplaceCase::Any);
 }
 
 }  // namespace

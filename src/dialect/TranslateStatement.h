@@ -1,13 +1,13 @@
 #pragma once
 // Rewrites one Oracle-dialect statement of the update script for the target system and says
-// what else to do with it. Catalog look-ups fail as db::DbError; a NUMERIC precision that is
-// not a number raises qv::ConversionError.
+// what else to do with it. A catalog question that fails raises the catalog's error; a NUMERIC
+// precision that is not a number raises ErrorCode::NotAnInteger.
 
 #include <QString>
 #include <optional>
 
+#include "core/Catalog.h"
 #include "core/DatabaseKind.h"
-#include "dialect/Catalog.h"
 
 namespace qv::dialect {
 

@@ -4,8 +4,8 @@
 
 namespace qv::dialect {
 
-bool lookUp(Translation& t, const QString& query) {
-    return t.catalog.lookUp(t.literals.restore(query));
+QString catalogName(const Translation& t, const QString& name) {
+    return t.literals.restore(name);
 }
 
 QString textAfter(const QString& text, const QString& marker) {

@@ -24,9 +24,8 @@ struct Translation {
     DatabaseKind kind() const { return target.kind; }
 };
 
-// Runs a catalog look-up with the literals masked in `query` put back; true when it found a
-// row, which t.catalog.field() then reads.
-bool lookUp(Translation& t, const QString& query);
+// A name read from the statement as the catalog is asked for it: with its literals put back.
+QString catalogName(const Translation& t, const QString& name);
 
 // The text from the first occurrence of `marker` to the end, with that occurrence deleted;
 // the whole text when the marker is absent.

@@ -15,7 +15,7 @@ void reconnect(RunState& run) {
     const DatabaseKind kind = run.session.kind;
     if (kind != DatabaseKind::Firebird && kind != DatabaseKind::Db2) return;
     // The limit is settled by now; a refusal here ends the run like any failed commit.
-    if (const auto refused = reconnectDuringRun(run)) throw db::DbError(*refused);
+    if (const auto refused = reconnectDuringRun(run)) throw systemError(*refused);
 }
 
 void recompileOracleTriggers(db::DatabaseSession& session) {
@@ -39,7 +39,7 @@ void openLogForUser(RunState& run) {
     if (run.options.language != Language::Spanish || !QFileInfo::exists(run.logPath)) return;
     if (run.ui.openTextFile(run.logPath)) return;
     run.ui.showError(run.options.texts.cannotOpenLog);
-    throw OpenLogError(run.options.texts.cannotOpenLog);
+    throw Error(ErrorCode::LogNotShown);
 }
 
 }  // namespace

@@ -11,12 +11,6 @@ namespace qv {
 
 struct RunState;
 
-// The log could not be opened for the user; its message is the cannot-open-log text.
-class OpenLogError : public Error {
-  public:
-    using Error::Error;
-};
-
 void completeRun(RunState& run);
 
 // An applied statement whose ledger row the database refused: counted, and the first one kept

@@ -42,7 +42,7 @@ void runByKind(const ExecutionContext& ctx, const StatementPlan& plan, Statement
         case StatementKind::Withheld:
             return;
         case StatementKind::Routine:
-            throw RoutineError(texts::routineNotAvailableMessage(ctx.texts, plan.sent));
+            throw Error(ErrorCode::RoutineNotAvailable, {plan.sent});
         case StatementKind::Plain:
             ctx.ui.showStatement(plan.sent);
             outcome.rows = sendToServer(ctx.session, plan);
@@ -109,10 +109,9 @@ void runFollowUp(const ExecutionContext& ctx, const QString& sql, StatementOutco
     try {
         ctx.ui.showStatement(outcome.named);
         statement.execSQL();
-    } catch (const db::ConnectionLost&) {
-        throw;
     } catch (const std::exception& e) {
-        outcome.failure = userMessage(e);
+        if (hasCode(e, ErrorCode::ConnectionLost)) throw;
+        outcome.failure = userMessage(e, ctx.texts);
     }
 }
 
@@ -133,11 +132,11 @@ StatementOutcome executeStatement(const ExecutionContext& ctx, const StatementPl
         }
         if (plan.kind == StatementKind::Plain) ctx.ui.showStatement(plan.sent);
         ctx.session.connection.runTogether([&] { executeAndRecordTogether(ctx, plan, outcome); });
-    } catch (const db::ConnectionLost&) {
-        throw;  // not this statement's failure: nothing after it could run
     } catch (const std::exception& e) {
+        // A lost connection is not this statement's failure: nothing after it could run.
+        if (hasCode(e, ErrorCode::ConnectionLost)) throw;
         outcome.ledger = {};
-        if (failureIsTold(ctx.session, plan)) outcome.failure = userMessage(e);
+        if (failureIsTold(ctx.session, plan)) outcome.failure = userMessage(e, ctx.texts);
     }
     return outcome;
 }

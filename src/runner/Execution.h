@@ -18,12 +18,6 @@ namespace qv {
 
 struct StatementPlan;
 
-// The routine directive names a routine; this system has none, so every call fails.
-class RoutineError : public Error {
-  public:
-    using Error::Error;
-};
-
 // What execution needs of the run: the session, the pause, the statement shown to the user,
 // and the texts of its own messages.
 struct ExecutionContext {
@@ -43,7 +37,7 @@ struct StatementOutcome {
 };
 
 // The statement itself; a failure is told unless tolerated or recorded by an earlier run. A lost
-// connection (db::ConnectionLost) is not the statement's failure and is raised.
+// connection (ErrorCode::ConnectionLost) is not the statement's failure and is raised.
 StatementOutcome executeStatement(const ExecutionContext& ctx, const StatementPlan& plan);
 
 // The plan's follow-up through the statement handle; a reorganisation expects the connection

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <array>
 
+#include "core/BuildLanguage.h"
 #include "core/Text.h"
+#include "core/texts/UserTexts.h"
 #include "db/sql/Backend.h"
 
 namespace qv {
@@ -21,7 +23,7 @@ constexpr std::array<unsigned char, crypto_secretbox_KEYBYTES> kLedgerKey = {
 
 void ensureSodium() {
     static const int ready = sodium_init();
-    if (ready < 0) throw Error(QStringLiteral("libsodium could not be initialised"));
+    if (ready < 0) throw Error(ErrorCode::SodiumUnavailable);
 }
 
 }  // namespace
@@ -107,10 +109,10 @@ LedgerWrite recordGuid(db::DataSet& lookUp, const QString& guid, const QString& 
         lookUp.setParam(QStringLiteral("DTA"), QDateTime::currentDateTime());
         lookUp.execSQL();
         return {};
-    } catch (const db::ConnectionLost&) {
-        throw;  // not the ledger's answer: the run ends on it
     } catch (const std::exception& e) {
-        const QString reason = userMessage(e);
+        // A lost connection is not the ledger's answer: the run ends on it.
+        if (hasCode(e, ErrorCode::ConnectionLost)) throw;
+        const QString reason = userMessage(e, texts::userTexts(kBuildLanguage));
         if (saysLedgerIsMissing(reason)) return {LedgerWrite::Outcome::NoLedger, {}};
         return {LedgerWrite::Outcome::Refused, reason};
     }

@@ -34,9 +34,6 @@ int expandYear(int year, int digits, const QDate& today) {
 
 }  // namespace
 
-DateConversionError::DateConversionError(const QString& text)
-    : Error(QStringLiteral("'%1' is not a valid date").arg(text)), text_(text) {}
-
 LocalFormats LocalFormats::system() {
     return of(QLocale::system());
 }
@@ -62,7 +59,7 @@ QString formatLocalDateTime(const QDateTime& when, const LocalFormats& formats) 
 
 QDate parseShortDate(const QString& text, const LocalFormats& formats, const QDate& today) {
     const QStringList parts = trim(text).split(formats.dateSeparator());
-    if (parts.size() != 3) throw DateConversionError(text);
+    if (parts.size() != 3) throw Error(ErrorCode::NotADate, {text});
     const QString order = fieldOrder(formats.shortDate);
     int day = 0, month = 0, year = 0, yearDigits = 0;
     for (int i = 0; i < 3; ++i) {
@@ -70,13 +67,13 @@ QDate parseShortDate(const QString& text, const LocalFormats& formats, const QDa
         bool ok = !part.isEmpty();
         for (QChar c : part) ok = ok && c.isDigit() && c.unicode() < 128;
         const int value = ok ? part.toInt(&ok) : 0;
-        if (!ok) throw DateConversionError(text);
+        if (!ok) throw Error(ErrorCode::NotADate, {text});
         if (order.at(i) == u'd') day = value;
         if (order.at(i) == u'M') month = value;
         if (order.at(i) == u'y') year = value, yearDigits = int(part.size());
     }
     const QDate date(expandYear(year, yearDigits, today), month, day);
-    if (!date.isValid()) throw DateConversionError(text);
+    if (!date.isValid()) throw Error(ErrorCode::NotADate, {text});
     return date;
 }
 

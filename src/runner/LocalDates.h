@@ -28,19 +28,10 @@ QString formatLocalDateTime(const QDateTime& when, const LocalFormats& formats);
 
 // Reads a date in the order of the short date format: day, month and year as numbers separated
 // by the format's separator; two-digit years fall within 50 years of `today`. Throws
-// DateConversionError for anything else.
+// ErrorCode::NotADate for anything else.
 QDate parseShortDate(const QString& text, const LocalFormats& formats, const QDate& today);
 
 // Two-digit day, month and year, separated by the workstation's date separator.
 QString formatDayMonthShortYear(const QDate& date, const LocalFormats& formats);
-
-class DateConversionError : public Error {
-  public:
-    explicit DateConversionError(const QString& text);
-    QString text() const { return text_; }
-
-  private:
-    QString text_;
-};
 
 }  // namespace qv

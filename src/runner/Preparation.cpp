@@ -219,8 +219,7 @@ PreparedStatement prepareStatement(const QStringList& lines, int index,
     int line = index;
     for (;; ++line) {
         if (line >= lines.size())
-            throw ScriptError(index + 1, texts::missingTerminatorMessage(
-                                             texts::userTexts(ctx.language), index + 1));
+            throw Error(ErrorCode::UnterminatedStatement, {QString::number(index + 1)});
         const bool ends = assembly.add(lines.at(line));
         if (st.textLine < 0 && !assembly.text().isEmpty()) st.textLine = line;
         if (ends) break;

@@ -10,19 +10,8 @@
 
 #include "core/DatabaseKind.h"
 #include "core/Error.h"
-#include "core/Language.h"
 
 namespace qv {
-
-// A script that cannot be read to its end. `line` is 1-based.
-class ScriptError : public Error {
-  public:
-    ScriptError(int line, const QString& message) : Error(message), line_(line) {}
-    int line() const { return line_; }
-
-  private:
-    int line_;
-};
 
 // The header directives: "VERSAOBANCO=", "RELEASEBANCO=", "MAXIMOREGISTROS=",
 // "VERSAO_ATUALIZACAO=" and "DATAVALIDADE=".
@@ -45,9 +34,8 @@ struct DialectTags {
 
 struct PreparationContext {
     DatabaseKind kind = DatabaseKind::Firebird;
-    double oracleVersion = 0.0;                // selects "{ORACLE11}" or "{ORACLE12}"
-    bool reportToleratedFailures = false;      // the test marker: "TRY" hides nothing
-    Language language = Language::Portuguese;  // of the error text
+    double oracleVersion = 0.0;            // selects "{ORACLE11}" or "{ORACLE12}"
+    bool reportToleratedFailures = false;  // the test marker: "TRY" hides nothing
 };
 
 struct PreparedStatement {
@@ -69,8 +57,8 @@ struct PreparedStatement {
     bool taken() const { return selected && !comment; }
 };
 
-// Prepares the statement that begins at `index`. Throws ScriptError when the list ends
-// before the statement's terminator.
+// Prepares the statement that begins at `index`. Throws ErrorCode::UnterminatedStatement when the
+// list ends before the statement's terminator.
 PreparedStatement prepareStatement(const QStringList& lines, int index,
                                    const PreparationContext& ctx);
 

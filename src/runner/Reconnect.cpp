@@ -12,17 +12,16 @@ std::optional<QString> reconnectDuringRun(RunState& run) {
         try {
             commitLimit(run);
         } catch (const std::exception& e) {
-            refused = userMessage(e);
+            refused = userMessage(e, run.options.texts);
         }
     }
     connection.close();
     try {
         connection.open();
-    } catch (const db::ConnectionLost&) {
-        throw;
     } catch (const std::exception& e) {
+        if (hasCode(e, ErrorCode::ConnectionLost)) throw;
         // Every statement after it would fail on the closed connection.
-        throw db::ConnectionLost(userMessage(e));
+        throw Error(ErrorCode::ConnectionLost, {userMessage(e, run.options.texts)});
     }
     return refused;
 }

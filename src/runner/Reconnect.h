@@ -12,7 +12,7 @@ struct RunState;
 // then rightly says that it was committed implicitly. When that commit is refused the
 // transaction is rolled back, the reconnect still happens, and the refusal's message is
 // returned for the caller to tell. A connection that cannot be opened again is lost
-// (db::ConnectionLost): the run cannot go on.
+// (ErrorCode::ConnectionLost): the run cannot go on.
 std::optional<QString> reconnectDuringRun(RunState& run);
 
 }  // namespace qv

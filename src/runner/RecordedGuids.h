@@ -12,7 +12,7 @@ namespace qv {
 
 class RecordedGuids {
   public:
-    // Every GUID_SQL, through the look-up handle; db::DbError when the table cannot be read.
+    // Every GUID_SQL, through the look-up handle; an Error when the table cannot be read.
     static RecordedGuids read(db::DataSet& lookUp);
 
     RecordedGuids() = default;

@@ -14,7 +14,7 @@
 namespace qv {
 
 using Translator = std::function<dialect::TranslationResult(
-    const QString& statement, const dialect::TranslationTarget& target, dialect::Catalog& catalog)>;
+    const QString& statement, const dialect::TranslationTarget& target, Catalog& catalog)>;
 
 struct RunEnvironment {
     std::function<QDateTime()> now;               // the workstation's local clock

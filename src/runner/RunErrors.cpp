@@ -1,22 +1,41 @@
 #include "runner/RunErrors.h"
 
-#include "core/Text.h"
-#include "db/sql/Backend.h"
-#include "runner/LocalDates.h"
-#include "runner/RunLog.h"
+#include <optional>
+
+#include "core/Error.h"
 
 namespace qv {
 
+namespace {
+
+// The run's own form of `error`, if it has one.
+std::optional<Error> runError(const std::exception& error, int line,
+                              const texts::UserTexts& texts) {
+    const auto* own = dynamic_cast<const Error*>(&error);
+    if (!own) return std::nullopt;
+    const QString at = QString::number(line);
+    switch (own->code()) {
+        case ErrorCode::NotAnInteger:
+            return Error(ErrorCode::RunValueNotAnInteger, {own->arg(0), at});
+        case ErrorCode::NotADate:
+            return Error(ErrorCode::RunValueNotADate, {own->arg(0), at});
+        case ErrorCode::LogNotWritten:
+        case ErrorCode::LogExists:
+        case ErrorCode::LogNotOpen:
+            return Error(ErrorCode::RunLogNotWritten, {userMessage(error, texts)});
+        case ErrorCode::ConnectionLost:
+            return Error(ErrorCode::RunConnectionLost, {own->arg(0)});
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 QString runErrorMessage(const texts::UserTexts& texts, const std::exception& error, int line) {
-    if (const auto* c = dynamic_cast<const ConversionError*>(&error))
-        return texts::notAnIntegerMessage(texts, c->text(), line);
-    if (const auto* d = dynamic_cast<const DateConversionError*>(&error))
-        return texts::notADateMessage(texts, d->text(), line);
-    if (const auto* l = dynamic_cast<const LogError*>(&error))
-        return texts.cannotWriteLog + l->message();
-    if (const auto* c = dynamic_cast<const db::ConnectionLost*>(&error))
-        return texts.connectionLost + c->message();
-    return userMessage(error);
+    if (const std::optional<Error> own = runError(error, line, texts))
+        return userMessage(*own, texts);
+    return userMessage(error, texts);
 }
 
 }  // namespace qv

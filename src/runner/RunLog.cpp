@@ -22,18 +22,18 @@ bool RunLog::create(const QString& path) {
     if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return true;
     const QFileInfo existing(path);
     if (existing.exists() || existing.isSymLink()) return false;
-    throw LogError(QStringLiteral("%1: %2").arg(existing.absoluteFilePath(), file_.errorString()));
+    throw Error(ErrorCode::LogNotWritten, {existing.absoluteFilePath(), file_.errorString()});
 }
 
 void RunLog::writeLine(const QString& line) {
-    if (!file_.isOpen()) throw LogError(QStringLiteral("%1: the log is not open").arg(path_));
+    if (!file_.isOpen()) throw Error(ErrorCode::LogNotOpen, {path_});
     QByteArray bytes = toCodePage(line);
     bytes += "\r\n";
     // A nearly full disk takes part of a line without an error; writing the rest then fails
     // with the reason.
     for (qint64 written = 0; written < bytes.size();) {
         const qint64 n = file_.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) throw LogError(QStringLiteral("%1: %2").arg(path_, file_.errorString()));
+        if (n <= 0) throw Error(ErrorCode::LogNotWritten, {path_, file_.errorString()});
         written += n;
     }
     ++lines_;
@@ -43,7 +43,7 @@ void RunLog::close() {
     if (!file_.isOpen()) return;
     file_.close();
     if (file_.error() != QFileDevice::NoError)
-        throw LogError(QStringLiteral("%1: %2").arg(path_, file_.errorString()));
+        throw Error(ErrorCode::LogNotWritten, {path_, file_.errorString()});
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The run log: one text file per run, in the workstation's code page, CR LF line ends. Every
-// failing operation throws LogError at once, so a log that cannot be written ends the run.
+// failing operation throws an Error at once, so a log that cannot be written ends the run.
 
 #include <QDateTime>
 #include <QFile>
@@ -10,11 +10,6 @@
 #include "core/Language.h"
 
 namespace qv {
-
-class LogError : public Error {
-  public:
-    using Error::Error;
-};
 
 class RunLog {
   public:

@@ -4,6 +4,7 @@
 
 #include "core/Text.h"
 #include "db/ConnectionWatch.h"
+#include "db/DatabaseCatalog.h"
 #include "runner/Completion.h"
 #include "runner/Directives.h"
 #include "runner/Execution.h"
@@ -29,8 +30,7 @@ void createLog(RunState& run) {
         if (run.log.create(run.logPath)) return;
         const QString next = nextLogFileName(run.logFileName);
         if (next.isEmpty())
-            throw LogError(QStringLiteral("%1: the file exists already")
-                               .arg(QFileInfo(run.logPath).absoluteFilePath()));
+            throw Error(ErrorCode::LogExists, {QFileInfo(run.logPath).absoluteFilePath()});
         run.logFileName = next;
     }
 }
@@ -49,7 +49,6 @@ PreparationContext preparationContext(const RunState& run) {
     ctx.kind = run.session.kind;
     ctx.oracleVersion = run.options.oracleVersion;
     ctx.reportToleratedFailures = run.options.reportToleratedFailures;
-    ctx.language = run.options.language;
     return ctx;
 }
 
@@ -59,13 +58,14 @@ void prepareResume(RunState& run) {
     try {
         run.recorded = RecordedGuids::read(run.session.lookUp);
     } catch (const std::exception& e) {
-        throw Error(run.options.texts.ledgerUnreadable + userMessage(e));
+        throw Error(ErrorCode::LedgerUnreadable, {userMessage(e, run.options.texts)});
     }
     const QList<PreparedStatement> statements = prepareScript(run.lines, preparationContext(run));
     // A ledger that cannot hold the script's GUIDs cannot tell what the interrupted run applied.
     if (const auto narrow = guidsBeyondLedger(statements, ledgerGuidWidth(run.session)))
-        throw Error(texts::ledgerTooNarrowMessage(run.options.texts, narrow->width,
-                                                  int(narrow->guid.size()), narrow->lines.first()));
+        throw Error(ErrorCode::LedgerTooNarrow,
+                    {QString::number(narrow->width), QString::number(narrow->guid.size()),
+                     QString::number(narrow->lines.first())});
     const ScriptVersions versions = scriptVersions(statements);
     run.interruptedVersion = interruptedUpdateVersion(versions.update.value_or(QString()));
 }
@@ -126,7 +126,7 @@ QString executeAndTell(RunState& run, const PreparedStatement& prepared,
 QString translateAndExecute(RunState& run, const PreparedStatement& prepared) {
     db::DatabaseSession& session = run.session;
     const dialect::TranslationTarget target{session.kind, run.options.indexSpace};
-    dialect::SessionCatalog catalog(session.connection, session.lookUp);
+    db::DatabaseCatalog catalog(session);
     const dialect::TranslationResult translation =
         run.env.translate(prepared.text, target, catalog);
     run.db2Renames += translation.db2Renames;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/Text.h"
+#include "db/DatabaseCatalog.h"
 #include "db/VersionProbe.h"
 #include "db/sql/Backend.h"
 #include "dialect/TranslateStatement.h"
@@ -38,8 +39,7 @@ class ReadOnlyTransaction {
 
 QString readVersion(db::DatabaseSession& session) {
     const QString version = db::probeVersion(session, {}).database.version;
-    if (version.isEmpty())
-        throw db::DbError(QStringLiteral("the version could not be read from GER_DBVERSAO"));
+    if (version.isEmpty()) throw Error(ErrorCode::VersionUnreadable);
     return version;
 }
 
@@ -48,7 +48,7 @@ enum class Weight { Nothing, Unguarded, Pending };
 
 Weight weigh(db::DatabaseSession& session, const PreparedStatement& st) {
     const dialect::TranslationTarget target{session.kind, false};
-    dialect::SessionCatalog catalog(session.connection, session.lookUp);
+    db::DatabaseCatalog catalog(session);
     dialect::TranslationResult translation;
     try {
         translation = dialect::translateStatement(st.text, target, catalog);

@@ -45,7 +45,7 @@ struct ScriptStatus {
 
 // Reads the version and the ledger in a read-only transaction, which it rolls back, and weighs
 // the script for the session's system. The translation looks up the catalogue in the same
-// transaction. Throws db::DbError when the version or the ledger cannot be read.
+// transaction. Throws an Error when the version or the ledger cannot be read.
 ScriptStatus readScriptStatus(db::DatabaseSession& session, const QStringList& lines,
                               const PreparationContext& ctx);
 

@@ -13,7 +13,8 @@ QList<PreparedStatement> prepareScript(const QStringList& lines, const Preparati
     StatementCursor cursor(lines, ctx);
     try {
         while (!cursor.atEnd()) statements.append(cursor.next());
-    } catch (const ScriptError&) {
+    } catch (const Error& e) {
+        if (e.code() != ErrorCode::UnterminatedStatement) throw;
     }
     return statements;
 }

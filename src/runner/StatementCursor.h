@@ -19,8 +19,9 @@ class StatementCursor {
     // The 0-based line the next statement begins on; the number of lines past the last one.
     int position() const { return position_; }
 
-    // Prepares the next statement and moves past its last line. Throws ScriptError when the
-    // script ends before its terminator; the cursor then stays where it was.
+    // Prepares the next statement and moves past its last line. Throws
+    // ErrorCode::UnterminatedStatement when the script ends before its terminator; the cursor then
+    // stays where it was.
     PreparedStatement next();
 
   private:

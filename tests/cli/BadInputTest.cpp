@@ -354,7 +354,7 @@ void checkDatabase(const Row& row, const RowFolder& s, const QString& before) {
 
 void checkPassword(const Row& row, const RowFolder& s) {
     if (!row.password) return;
-    EXPECT_EQ(db::readSettings(s.folder.path() + '/', Language::Portuguese).password, row.password);
+    EXPECT_EQ(db::readSettings(s.folder.path() + '/').password, row.password);
 }
 
 // Devices under /dev and the unwritable /proc are Linux's: Windows has neither.

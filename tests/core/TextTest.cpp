@@ -71,7 +71,7 @@ TEST(Text, IntegerConversion) {
     for (const Case& c : cases) {
         EXPECT_EQ(tryToInt(S(c.text)), c.want) << QString::fromUtf16(c.text).toStdString();
         if (!c.want) {
-            EXPECT_THROW(toInt(S(c.text)), ConversionError);
+            EXPECT_THROW(toInt(S(c.text)), Error);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "common/QtPrinters.h"
+#include "core/texts/UserTexts.h"
 #include "db/ConnectionLoss.h"
 #include "db/ConnectionWatch.h"
 #include "db/QtBackend.h"
@@ -97,10 +98,8 @@ TEST(ConnectionLoss, FirebirdStatusVectorsByTheirCodes) {
         EXPECT_EQ(firebird::losesConnection(c.status.data()), c.lost) << c.status[1];
         try {
             firebird::raise(c.status.data());
-        } catch (const ConnectionLost&) {
-            EXPECT_TRUE(c.lost);
-        } catch (const DbError&) {
-            EXPECT_FALSE(c.lost);
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code() == ErrorCode::ConnectionLost, c.lost);
         }
     }
 }
@@ -154,7 +153,7 @@ class WaitingBackend : public Backend {
         if (sql != "WAIT") return {};
         std::unique_lock lock(server_.mutex);
         server_.changed.wait(lock, [&] { return server_.released || server_.aborted; });
-        if (server_.aborted) throw DbError("Error reading data from the connection.");
+        if (server_.aborted) throw systemError("Error reading data from the connection.");
         return {};
     }
     void executeDirect(const QString&) override {}
@@ -167,7 +166,7 @@ class WaitingBackend : public Backend {
     void probe(const ConnectionRequest&, milliseconds) override {
         ++server_.probes;
         if (server_.probe == Server::Probe::Hangs) QThread::msleep(3000);
-        if (server_.probe == Server::Probe::Refuses) throw DbError("connection refused");
+        if (server_.probe == Server::Probe::Refuses) throw systemError("connection refused");
     }
     bool abortFromElsewhere() override {
         if (!server_.canAbort) return false;
@@ -195,16 +194,20 @@ class WaitingFactory : public BackendFactory {
 };
 
 // Runs "WAIT" on `connection`; the exception's message, or "" when the call came back.
+// How a call ended, as the tests below compare it.
+QString told(const Error& e) {
+    return QString(e.code() == ErrorCode::ConnectionLost ? "lost: " : "failed: ") +
+           userMessage(e, texts::userTexts(Language::Portuguese));
+}
+
 QString waitFor(Connection& connection) {
     try {
         DataSet ds(connection);
         ds.setCommandText("WAIT");
         ds.execSQL();
         return {};
-    } catch (const ConnectionLost& e) {
-        return "lost: " + e.message();
-    } catch (const DbError& e) {
-        return "failed: " + e.message();
+    } catch (const Error& e) {
+        return told(e);
     }
 }
 
@@ -310,10 +313,8 @@ class FirebirdLoss : public ::testing::Test {
             ds.setCommandText(sql);
             ds.execSQL();
             return "done";
-        } catch (const ConnectionLost& e) {
-            return "lost: " + e.message();
-        } catch (const DbError& e) {
-            return "failed: " + e.message();
+        } catch (const Error& e) {
+            return told(e);
         }
     }
 

@@ -93,7 +93,7 @@ TEST_F(FirebirdBackendTest, CommitTimeDdlFailureIsReportedAndReleasesTheTable) {
         SCOPED_TRACE(c.failing);
         exec("create table T (A integer)");
         for (const QString& sql : c.setup) exec(sql);
-        EXPECT_THROW(exec(c.failing), DbError);
+        EXPECT_THROW(exec(c.failing), Error);
         QElapsedTimer timer;
         timer.start();
         exec("alter table T add B integer");
@@ -154,8 +154,8 @@ TEST_F(FirebirdBackendTest, DeeplyNestedStatementFailsWithTheEnginesOwnError) {
     try {
         exec(nestedConditions("select 1 from rdb$database", 100'000));
         FAIL() << "a statement nested 100,000 deep ran";
-    } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains("size of optimizer block exceeded")) << e.what();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.arg(0).contains("size of optimizer block exceeded")) << e.what();
     }
     EXPECT_EQ(scalar("select 7 from rdb$database").toInt(), 7);
 }
@@ -165,7 +165,7 @@ TEST_F(FirebirdBackendTest, ShortStatementsOverADeepViewFailWithTheEnginesOwnErr
     ASSERT_TRUE(connection.startTransaction().has_value());
     exec(nestedConditions("create view V (A) as select 1 from rdb$database", 60'000));
     exec("commit");
-    EXPECT_THROW(exec("select count(*) from V"), DbError);
+    EXPECT_THROW(exec("select count(*) from V"), Error);
     EXPECT_EQ(scalar("select 7 from rdb$database").toInt(), 7);
 }
 
@@ -227,7 +227,7 @@ TEST_F(FirebirdBackendTest, TransactionsCommitAndRollBack) {
     ASSERT_TRUE(t.has_value());
     EXPECT_TRUE(connection.inTransaction());
     exec("insert into T values (1)");
-    EXPECT_THROW(exec("insert into T values ('not a number')"), DbError);
+    EXPECT_THROW(exec("insert into T values ('not a number')"), Error);
     EXPECT_TRUE(connection.inTransaction());  // a failed statement leaves the transaction open
     connection.rollback(*t);
     EXPECT_FALSE(connection.inTransaction());
@@ -236,7 +236,7 @@ TEST_F(FirebirdBackendTest, TransactionsCommitAndRollBack) {
     // A failed statement takes nothing else of the transaction with it: what ran before commits.
     t = connection.startTransaction();
     exec("insert into T values (2)");
-    EXPECT_THROW(exec("insert into T values ('not a number')"), DbError);
+    EXPECT_THROW(exec("insert into T values ('not a number')"), Error);
     connection.commit(*t);
     EXPECT_EQ(scalar("select count(*) from T").toInt(), 1);
 
@@ -271,8 +271,8 @@ TEST_F(FirebirdBackendTest, ReadOnlyTransactionReadsAndRefusesEveryChange) {
     EXPECT_EQ(scalar("select count(*) from T").toInt(), 1);
     for (const char* change :
          {"insert into T values (2)", "delete from T", "create table U (B integer)"})
-        EXPECT_THROW(exec(change), DbError) << change;
-    EXPECT_THROW(connection.executeDirect("update T set A = 3"), DbError);
+        EXPECT_THROW(exec(change), Error) << change;
+    EXPECT_THROW(connection.executeDirect("update T set A = 3"), Error);
     connection.rollback(*t);
     EXPECT_EQ(scalar("select sum(A) from T").toInt(), 1);
 }
@@ -282,7 +282,7 @@ TEST_F(FirebirdBackendTest, DirectExecutionAndProcedureCall) {
     connection.executeDirect(
         "create procedure P_ADD (X integer) as declare variable Y integer; begin Y = :X + 1; "
         "insert into T values (:Y); end");
-    EXPECT_THROW(connection.executeDirect("create procedure P_ADD as begin end"), DbError);
+    EXPECT_THROW(connection.executeDirect("create procedure P_ADD as begin end"), Error);
     StoredProc proc(connection);
     proc.storedProcName = "P_ADD(4)";
     proc.execProc();
@@ -296,10 +296,9 @@ TEST(FirebirdOpen, MissingFileGivesTheEngineMessage) {
     try {
         connection.open();
         FAIL() << "opened a missing file";
-    } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains("I/O error during \"open\" operation for file"))
-            << e.what();
-        EXPECT_FALSE(e.message().contains("Secret#123"));
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.arg(0).contains("I/O error during \"open\" operation for file")) << e.what();
+        EXPECT_FALSE(e.arg(0).contains("Secret#123"));
     }
     EXPECT_FALSE(connection.connected());
 }

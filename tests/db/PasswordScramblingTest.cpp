@@ -48,10 +48,10 @@ TEST(DescramblePassword, DefinedResultsForOddLines) {
 }
 
 TEST(ScramblePassword, RefusesWhatTheLineCannotCarry) {
-    EXPECT_THROW(scramblePassword(QString(41, 'a')), ScrambleError);
-    EXPECT_THROW(scramblePassword("with blank"), ScrambleError);
-    EXPECT_THROW(scramblePassword(QString::fromUtf8("ação")), ScrambleError);
-    EXPECT_THROW(scramblePassword(QString("tab\t")), ScrambleError);
+    EXPECT_THROW(scramblePassword(QString(41, 'a')), Error);
+    EXPECT_THROW(scramblePassword("with blank"), Error);
+    EXPECT_THROW(scramblePassword(QString::fromUtf8("ação")), Error);
+    EXPECT_THROW(scramblePassword(QString("tab\t")), Error);
     EXPECT_NO_THROW(scramblePassword(QString(40, '~')));
 }
 

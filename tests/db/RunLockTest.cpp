@@ -44,15 +44,15 @@ struct Server {
 
     bool operator()(const QString& sql, const Params&, ResultSet& out) const {
         if ((sql == kAppLock || sql.contains(kOracleRequest)) && !lockFails.isEmpty())
-            throw DbError(lockFails);
+            throw systemError(lockFails);
         if ((sql.contains(kAppLockHolder) || sql.contains(kOracleHolder)) && !holderFails.isEmpty())
-            throw DbError(holderFails);
+            throw systemError(holderFails);
         if (sql == kAppLock)
             out = rows({{held ? -1 : 0}});
         else if (sql == kAppLockTest)
             out = rows({{held ? 0 : 1}});
         else if (sql.contains(kOracleRequest) && held)
-            throw DbError("ORA-20731: Quorvane run lock held\nORA-06512: at line 1");
+            throw systemError("ORA-20731: Quorvane run lock held\nORA-06512: at line 1");
         else if (sql.contains(kAppLockHolder))
             out = rows({{"estacao-7", 4242, "quorvane-cli", kSince, "QUORVANE"}});
         else if (sql.contains(kOracleHolder))

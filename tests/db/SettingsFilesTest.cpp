@@ -30,7 +30,7 @@ class SettingsFilesTest : public ::testing::Test {
     }
 
     // The settings in the test's folder, read in Portuguese.
-    ConnectionSettings read() const { return readSettings(folder(), Language::Portuguese); }
+    ConnectionSettings read() const { return readSettings(folder()); }
 
     QTemporaryDir dir;
 };
@@ -201,10 +201,10 @@ TEST_F(SettingsFilesTest, SettingsThatCannotConnectSayWhy) {
                                                           : t.settingsFileHasNulBytes) +
                       "\n" + noDatabase;
         try {
-            readSettings(local.path() + '/', static_cast<Language>(c.language));
+            readSettings(local.path() + '/');
             ADD_FAILURE() << "no error";
         } catch (const SettingsError& e) {
-            EXPECT_EQ(e.message(), expected);
+            EXPECT_EQ(userMessage(e, t), expected);
             EXPECT_EQ(e.settingsSoFar().kind, c.kindSoFar);
         }
     }
@@ -219,9 +219,10 @@ TEST_F(SettingsFilesTest, UnreadablePasswordFileKeepsWhatConexaoDatSaid) {
         read();
         ADD_FAILURE() << "no error";
     } catch (const SettingsError& e) {
-        EXPECT_EQ(e.message(), texts::userTexts(Language::Portuguese)
-                                   .settingsFileIsFolder.arg(
-                                       QDir::toNativeSeparators(dir.filePath("senhabd.dat"))));
+        EXPECT_EQ(
+            userMessage(e, texts::userTexts(Language::Portuguese)),
+            texts::userTexts(Language::Portuguese)
+                .settingsFileIsFolder.arg(QDir::toNativeSeparators(dir.filePath("senhabd.dat"))));
         EXPECT_EQ(e.settingsSoFar().kind, DatabaseKind::Oracle);
         EXPECT_EQ(e.settingsSoFar().database, "ORCL");
         EXPECT_EQ(e.settingsSoFar().password, "vorplitanes");
@@ -281,7 +282,7 @@ TEST_F(SettingsFilesTest, BinaryAndVeryLongFilesGiveDefinedResults) {
         read();
         ADD_FAILURE() << "a file larger than 1 MiB was read";
     } catch (const SettingsError& e) {
-        EXPECT_EQ(e.cause(), SettingsError::Cause::FileRefused);
+        EXPECT_TRUE(refusesFile(e));
     }
 }
 

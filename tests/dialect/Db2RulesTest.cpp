@@ -8,11 +8,6 @@ using qv::test::Translator;
 
 namespace {
 
-QString probe(const QString& table, const QString& name) {
-    return " SELECT NAME CONSTRAINT_NAME FROM SYSIBM.SYSCHECKS       WHERE TBNAME = '" + table +
-           "' AND   TYPE = 'C' AND   NAME = '" + name + "'";
-}
-
 struct Case {
     const char* text;
     QStringList taken;  // check names already in TABELA
@@ -136,8 +131,7 @@ TEST(Db2Rules, EdgeCases) {
     };
     for (const Case& c : cases) {
         Translator tr(2);
-        for (const QString& name : c.taken)
-            tr.answer(probe("TABELA", name), {"CONSTRAINT_NAME"}, {{name}});
+        for (const QString& name : c.taken) tr.catalog.takenCheckNames.insert({"TABELA", name});
         const auto out = tr.run(c.text);
         EXPECT_EQ(out.text, QString(c.expected)) << c.text;
         EXPECT_EQ(out.tableToReorganise, QString(c.reorg)) << c.text;
@@ -147,8 +141,7 @@ TEST(Db2Rules, EdgeCases) {
 
 TEST(Db2Rules, CheckIsRenamedWhereItStandsNotInTheTableName) {
     Translator tr(2);
-    tr.answer(probe("TABELA_COLUNA_CK_LOG", "TABELA_COLUNA_CK"), {"CONSTRAINT_NAME"},
-              {{"TABELA_COLUNA_CK"}});
+    tr.catalog.takenCheckNames.insert({"TABELA_COLUNA_CK_LOG", "TABELA_COLUNA_CK"});
     EXPECT_EQ(
         tr.text(
             "ALTER TABLE TABELA_COLUNA_CK_LOG ADD CONSTRAINT TABELA_COLUNA_CK CHECK (A IN (1));"),
@@ -169,22 +162,16 @@ TEST(Db2Rules, ShortenName) {
 
 TEST(Db2Rules, ProbingStopsAtTheThousandthCandidate) {
     Translator tr(2);
-    int probes = 0;
-    tr.server().handler = [&](const QString& sql, const db::Params&, db::ResultSet& out) {
-        if (!sql.contains("SYSIBM.SYSCHECKS")) return false;
-        ++probes;
-        out.columns = {"CONSTRAINT_NAME"};
-        out.rows = {{"TAKEN"}};
-        return true;
-    };
+    tr.catalog.everyCheckNameTaken = true;
     const auto out = tr.run("ALTER TABLE TABELA ADD CONSTRAINT ABCDEFGHIJKLMNOP_CK CHECK (A > 0);");
-    EXPECT_EQ(probes, 999);
+    EXPECT_EQ(tr.asked().size(), 999);
     EXPECT_TRUE(out.text.startsWith("ALTER TABLE TABELA ADD CONSTRAINT ABCDEFGHIJKLMNO999 CHECK"))
         << out.text.toStdString();
 }
 
 TEST(Db2Rules, FailingProbeRaises) {
     Translator tr(2);
-    tr.server().failContaining("SYSIBM.SYSCHECKS", "SQL0551N");
-    EXPECT_THROW(tr.run(kCheck), db::DbError);
+    tr.catalog.failure = "SQL0551N";
+    EXPECT_THROW(tr.run(kCheck), Error);
+    EXPECT_EQ(tr.asked(), QStringList{"checkNameTaken(TABELA, ACOLUNADESCRICAOCK)"});
 }

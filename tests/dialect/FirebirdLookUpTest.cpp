@@ -1,8 +1,9 @@
-// The Firebird rules against a real embedded database: their catalog look-ups, and the
+// The Firebird rules against a real embedded database: their answers from its catalog, and the
 // statements they produce, run on the engine itself.
 #include <gtest/gtest.h>
 
 #include "TranslationHarness.h"
+#include "db/DatabaseCatalog.h"
 #include "db/QtBackend.h"
 #include "support/FirebirdFixture.h"
 
@@ -23,16 +24,15 @@ class FirebirdLookUp : public ::testing::Test {
 
     // A session on the database, as the connection set-up leaves it.
     struct Session {
-        explicit Session(const QString& path) : connection(db::qtBackendFactory()) {
-            connection.request = firebirdRequest(path);
-            connection.open();
+        explicit Session(const QString& path) : session(db::qtBackendFactory()) {
+            session.connection.request = firebirdRequest(path);
+            session.connection.open();
         }
         Outputs translate(const QString& statement) {
             return dialect::translateStatement(statement, {DatabaseKind::Firebird, false}, catalog);
         }
-        db::Connection connection;
-        db::DataSet lookUps{connection};
-        dialect::SessionCatalog catalog{connection, lookUps};
+        db::DatabaseSession session;
+        db::DatabaseCatalog catalog{session};
     };
 
     std::unique_ptr<Session> connect() { return std::make_unique<Session>(db.path()); }
@@ -74,11 +74,9 @@ TEST_F(FirebirdLookUp, NullFlagDecidesWhetherTheCheckAdmitsNull) {
     const QString onNullable =
         "ALTER TABLE TABELA ADD CONSTRAINT TABELA_OBS_CK CHECK (OBS IN ('S', 'N'));";
     EXPECT_EQ(session->translate(onNotNull).text, onNotNull);
-    EXPECT_EQ(session->lookUps.fieldByName("NULL_FLAG").asInteger(), 1);
     EXPECT_EQ(session->translate(onNullable).text,
               "ALTER TABLE TABELA ADD CONSTRAINT TABELA_OBS_CK CHECK (OBS  IS NULL OR OBS  IN "
               "('S', 'N'));");
-    EXPECT_EQ(session->lookUps.fieldByName("NULL_FLAG").asInteger(), 0);
 }
 
 TEST_F(FirebirdLookUp, ProducedStatementsRunOnTheEngine) {

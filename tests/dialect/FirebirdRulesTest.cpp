@@ -9,11 +9,6 @@ using qv::test::Translator;
 
 namespace {
 
-QString nullFlagQuery(const QString& tabela, const QString& coluna) {
-    return "SELECT RDB$NULL_FLAG NULL_FLAG  FROM RDB$RELATION_FIELDS  WHERE RDB$RELATION_NAME = '" +
-           tabela + "' AND RDB$FIELD_NAME = '" + coluna + "' ";
-}
-
 const char* const kCheck =
     "ALTER TABLE TABELA ADD CONSTRAINT TABELA_COLUNA_CK CHECK (COLUNA IN ('S', 'N'));";
 const char* const kCheckWithNull =
@@ -22,7 +17,7 @@ const char* const kCheckWithNull =
 
 struct Case {
     const char* text;
-    std::optional<QVariant> nullFlag;  // the look-up's row; none: no row
+    std::optional<bool> allowsNull;  // the catalog's answer; none: no such column
     const char* expected;
     bool alteraNulo = false;
     bool permiteNulo = false;
@@ -39,9 +34,8 @@ TEST(FirebirdRules, EdgeCases) {
         {"ALTER TABLE TABELA ADD COLUNA CLOB;",
          {},
          "ALTER TABLE TABELA ADD COLUNA BLOB SUB_TYPE TEXT;"},
-        {kCheck, QVariant(0), kCheckWithNull},
-        {kCheck, QVariant(), kCheckWithNull},
-        {kCheck, QVariant(1), kCheck},
+        {kCheck, true, kCheckWithNull},
+        {kCheck, false, kCheck},
         {kCheck, std::nullopt, kCheck},
         {"ALTER TABLE TABELA MODIFY COLUNA NOT NULL;",
          {},
@@ -96,8 +90,7 @@ TEST(FirebirdRules, EdgeCases) {
     };
     for (const Case& c : cases) {
         Translator tr(0);
-        if (c.nullFlag)
-            tr.answer(nullFlagQuery("TABELA", "COLUNA"), {"NULL_FLAG"}, {{*c.nullFlag}});
+        if (c.allowsNull) tr.catalog.allowsNull[{"TABELA", "COLUNA"}] = *c.allowsNull;
         const auto out = tr.run(c.text);
         EXPECT_EQ(out.text, QString(c.expected)) << c.text;
         EXPECT_EQ(out.skipExecution, c.naoExecuta) << c.text;
@@ -114,11 +107,12 @@ TEST(FirebirdRules, ModifyNamesTheTableWithItsBlank) {
     const auto out = tr.run("ALTER TABLE TABELA MODIFY COLUNA NOT NULL;");
     ASSERT_TRUE(out.nullabilityChange);
     EXPECT_EQ(out.nullabilityChange->table, "TABELA ");
-    EXPECT_TRUE(tr.sent().isEmpty());
+    EXPECT_TRUE(tr.asked().isEmpty());
 }
 
-TEST(FirebirdRules, FailingNullFlagLookUpRaises) {
+TEST(FirebirdRules, FailingNullabilityQuestionRaises) {
     Translator tr(0);
-    tr.server().failContaining("RDB$RELATION_FIELDS", "no permission for read access");
-    EXPECT_THROW(tr.run(kCheck), db::DbError);
+    tr.catalog.failure = "no permission for read access";
+    EXPECT_THROW(tr.run(kCheck), Error);
+    EXPECT_EQ(tr.asked(), QStringList{"columnAllowsNull(TABELA, COLUNA)"});
 }

@@ -95,6 +95,6 @@ TEST(NumericNarrowing, PrecisionThatIsNoNumberRaises) {
     };
     for (const Case& c : cases) {
         Translator tr(c.kind);
-        EXPECT_THROW(tr.run(c.text), ConversionError) << c.text;
+        EXPECT_THROW(tr.run(c.text), Error) << c.text;
     }
 }

@@ -1,27 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "TranslationHarness.h"
 
 using namespace qv;
 using qv::test::Translator;
 
 namespace {
-
-QString nullabilityQuery(const QString& t, const QString& c) {
-    return "select C.IS_NULLABLE  from SYS.COLUMNS C       inner join SYS.OBJECTS TB on "
-           "TB.OBJECT_ID = "
-           "C.OBJECT_ID  where TB.NAME = '" +
-           t + "' and   C.NAME  = '" + c + "'";
-}
-
-QString typeQuery(const QString& t, const QString& c) {
-    return "SELECT t.name AS typename,        c.max_length AS length,        c.precision AS prec,  "
-           "      "
-           "c.scale  FROM sys.columns c       INNER JOIN sys.types t ON c.user_type_id = "
-           "t.user_type_id       "
-           "INNER JOIN sys.objects tb ON tb.object_id = c.object_id  WHERE tb.name = '" +
-           t + "' and   c.name  = '" + c + "'";
-}
 
 struct Case {
     const char* text;
@@ -31,9 +17,9 @@ struct Case {
 
 struct CatalogCase {
     const char* text;
-    QString query;
-    QStringList columns;
-    QList<QVariantList> rows;
+    std::optional<bool> allowsNull;  // the catalog's answers; none: no such column
+    std::optional<ColumnType> type;
+    const char* question;  // as the catalog was asked
     const char* expected;
 };
 
@@ -86,86 +72,62 @@ TEST(SqlServerRules, TypesLiteralsAndIndexes) {
     for (const Case& c : cases) {
         Translator tr(3, c.brovik);
         EXPECT_EQ(tr.text(c.text), QString(c.expected)) << c.text;
-        EXPECT_TRUE(tr.sent().isEmpty()) << c.text;
+        EXPECT_TRUE(tr.asked().isEmpty()) << c.text;
     }
 }
 
 TEST(SqlServerRules, ModifyRestatesNullabilityOrType) {
-    const QStringList typeColumns = {"typename", "length", "prec", "scale"};
+    const char* const nullability = "columnAllowsNull(TABELA, COLUNA)";
+    const char* const type = "columnType(TABELA, COLUNA)";
     const CatalogCase cases[] = {
         {kModifyType,
-         nullabilityQuery("TABELA", "COLUNA"),
-         {"IS_NULLABLE"},
-         {{false}},
-         "ALTER TABLE TABELA ALTER COLUMN COLUNA VARCHAR(25) not null;"},
-        {kModifyType,
-         nullabilityQuery("TABELA", "COLUNA"),
-         {"IS_NULLABLE"},
-         {{true}},
-         "ALTER TABLE TABELA ALTER COLUMN COLUNA VARCHAR(25);"},
-        {kModifyType,
-         nullabilityQuery("TABELA", "COLUNA"),
-         {"IS_NULLABLE"},
+         false,
          {},
-         "ALTER TABLE TABELA ALTER COLUMN COLUNA VARCHAR(25);"},
+         nullability,
+         "ALTER TABLE TABELA ALTER COLUMN COLUNA VARCHAR(25) not null;"},
+        {kModifyType, true, {}, nullability, "ALTER TABLE TABELA ALTER COLUMN COLUNA VARCHAR(25);"},
+        {kModifyType, {}, {}, nullability, "ALTER TABLE TABELA ALTER COLUMN COLUNA VARCHAR(25);"},
         {kModifyNotNull,
-         typeQuery("TABELA", "COLUNA"),
-         typeColumns,
-         {{"varchar", 20, 0, 0}},
+         {},
+         ColumnType{"varchar", "20", "0", "0"},
+         type,
          "ALTER TABLE TABELA ALTER COLUMN COLUNA VARCHAR(20) NOT NULL;"},
         {kModifyNotNull,
-         typeQuery("TABELA", "COLUNA"),
-         typeColumns,
-         {{"char", 3, 0, 0}},
+         {},
+         ColumnType{"char", "3", "0", "0"},
+         type,
          "ALTER TABLE TABELA ALTER COLUMN COLUNA CHAR(3) NOT NULL;"},
         {kModifyNotNull,
-         typeQuery("TABELA", "COLUNA"),
-         typeColumns,
-         {{"numeric", 9, 8, 2}},
+         {},
+         ColumnType{"numeric", "9", "8", "2"},
+         type,
          "ALTER TABLE TABELA ALTER COLUMN COLUNA NUMERIC(8,2) NOT NULL;"},
         {kModifyNull,
-         typeQuery("TABELA", "COLUNA"),
-         typeColumns,
-         {{"int", 4, 10, 0}},
-         "ALTER TABLE TABELA ALTER COLUMN COLUNA int NULL;"},
-        {kModifyNull,
-         typeQuery("TABELA", "COLUNA"),
-         typeColumns,
          {},
-         "ALTER TABLE TABELA ALTER COLUMN COLUNA NULL;"},
+         ColumnType{"int", "4", "10", "0"},
+         type,
+         "ALTER TABLE TABELA ALTER COLUMN COLUNA int NULL;"},
+        {kModifyNull, {}, {}, type, "ALTER TABLE TABELA ALTER COLUMN COLUNA NULL;"},
     };
     for (const CatalogCase& c : cases) {
         Translator tr(3);
-        tr.answer(c.query, c.columns, c.rows);
+        if (c.allowsNull) tr.catalog.allowsNull[{"TABELA", "COLUNA"}] = *c.allowsNull;
+        if (c.type) tr.catalog.types[{"TABELA", "COLUNA"}] = *c.type;
         const auto out = tr.run(c.text);
         EXPECT_EQ(out.text, QString(c.expected)) << c.text;
-        EXPECT_EQ(tr.sent(), QStringList{c.query}) << c.text;
+        EXPECT_EQ(tr.asked(), QStringList{c.question}) << c.text;
     }
 }
 
 TEST(SqlServerRules, TypeGoesBesideTheColumnNotTheTableOfTheSameName) {
     Translator tr(3);
-    tr.answer(typeQuery("STATUS", "STATUS"), {"typename", "length", "prec", "scale"},
-              {{"char", 1, 0, 0}});
+    tr.catalog.types[{"STATUS", "STATUS"}] = {"char", "1", "0", "0"};
     EXPECT_EQ(tr.text("ALTER TABLE STATUS MODIFY STATUS NOT NULL;"),
               "ALTER TABLE STATUS ALTER COLUMN STATUS CHAR(1) NOT NULL;");
 }
 
-TEST(SqlServerRules, TypeLookUpClosesEveryDataSet) {
-    Translator tr(3);
-    tr.statement.setCommandText("SELECT 1");
-    tr.statement.open();
-    tr.run(kModifyNull);
-    EXPECT_FALSE(tr.statement.active());
-    EXPECT_FALSE(tr.lookUps.active());
-
-    Translator kept(3);
-    kept.run(kModifyType);
-    EXPECT_TRUE(kept.lookUps.active());
-}
-
 TEST(SqlServerRules, FailingLookUpRaises) {
     Translator tr(3);
-    tr.server().failContaining("SYS.COLUMNS", "The SELECT permission was denied");
-    EXPECT_THROW(tr.run(kModifyType), db::DbError);
+    tr.catalog.failure = "The SELECT permission was denied";
+    EXPECT_THROW(tr.run(kModifyType), Error);
 }

@@ -59,7 +59,7 @@ TEST(TranslationFrame, CommonAndOracleRules) {
         Translator tr(c.kind, c.brovik);
         EXPECT_EQ(tr.text(c.comando), QString(c.expected))
             << "kind " << c.kind << ": " << c.comando;
-        EXPECT_TRUE(tr.sent().isEmpty()) << c.comando;
+        EXPECT_TRUE(tr.asked().isEmpty()) << c.comando;
     }
 }
 
@@ -100,10 +100,8 @@ TEST(TranslationFrame, CheckConstraintIsThePseudoCommandEvenOnOracle) {
     const auto out = tr.run("DROP CHECK_CONSTRAINT TIMESTAMP_COL TABELA");
     EXPECT_TRUE(out.skipExecution);
     EXPECT_EQ(out.text, "");
-    ASSERT_EQ(tr.sent().size(), 1);
-    EXPECT_TRUE(tr.sent().first().contains("USER_CONS_COLUMNS"));
     // The column as written: no Oracle rule touched TIMESTAMP.
-    EXPECT_TRUE(tr.sent().first().contains("CC.COLUMN_NAME = 'TIMESTAMP_COL'"));
+    EXPECT_EQ(tr.asked(), QStringList{"checkConstraintOn(TABELA, TIMESTAMP_COL)"});
 }
 
 // No rule is triggered by, or changes, text inside a single-quoted literal.
@@ -149,20 +147,23 @@ TEST(TranslationFrame, QuotedLiteralsAreShieldedOnEveryKind) {
         EXPECT_FALSE(out.skipExecution) << c.comando;
         EXPECT_FALSE(out.failuresSilenced) << c.comando;
         EXPECT_EQ(out.db2Renames, 0) << c.comando;
-        EXPECT_TRUE(tr.sent().isEmpty()) << c.comando;
+        EXPECT_TRUE(tr.asked().isEmpty()) << c.comando;
     }
 }
 
 TEST(TranslationFrame, LiteralsInOutputsAndLookUpsAreRestored) {
     Translator tr(0);
-    const QString query =
-        "SELECT RDB$NULL_FLAG NULL_FLAG  FROM RDB$RELATION_FIELDS  WHERE RDB$RELATION_NAME = "
-        "'TABELA' "
-        "AND RDB$FIELD_NAME = 'COLUNA' ";
-    tr.answer(query, {"NULL_FLAG"}, {{0}});
+    tr.catalog.allowsNull[{"TABELA", "COLUNA"}] = true;
     EXPECT_EQ(
         tr.text("ALTER TABLE TABELA ADD CONSTRAINT C1 CHECK (COLUNA IN ('S))', 'N'));"),
         "ALTER TABLE TABELA ADD CONSTRAINT C1 CHECK (COLUNA  IS NULL OR COLUNA  IN ('S))', 'N'));");
+    EXPECT_EQ(tr.asked(), QStringList{"columnAllowsNull(TABELA, COLUNA)"});
+
+    // A name that holds a literal reaches the catalog with it, not with its token.
+    Translator quoted(3);
+    quoted.catalog.checkConstraints[{"'T'", "COLUNA"}] = "CK";
+    EXPECT_EQ(quoted.text("DROP CHECK_CONSTRAINT COLUNA 'T';"),
+              "ALTER TABLE 'T' DROP CONSTRAINT CK");
 }
 
 TEST(TranslationFrame, NameCutThroughALiteralLeavesNoTokenBehind) {

@@ -1,46 +1,82 @@
 #pragma once
-// A session on a scripted server and one translation against its catalog, with every output.
+// One translation against an in-memory catalog that answers what the test told it, with every
+// output and every question the rules asked.
 
+#include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QString>
-#include <memory>
+#include <QStringList>
+#include <optional>
 
 #include "common/QtPrinters.h"
+#include "core/Catalog.h"
+#include "core/Error.h"
 #include "core/Text.h"
 #include "dialect/TranslateStatement.h"
-#include "support/ScriptedBackend.h"
 
 namespace qv::test {
 
 using Outputs = dialect::TranslationResult;
 
+// Answers by question, keyed by table and column (or check name); nothing found otherwise.
+class FakeCatalog final : public Catalog {
+  public:
+    using Key = QPair<QString, QString>;
+
+    QHash<Key, bool> allowsNull;
+    QHash<Key, ColumnType> types;
+    QHash<Key, QString> checkConstraints;
+    QHash<Key, QString> defaultConstraints;
+    QSet<Key> takenCheckNames;
+    bool everyCheckNameTaken = false;
+    std::optional<QString> failure;  // every question raises it, once asked
+    QStringList asked;               // "question(table, column)", in order
+
+    std::optional<bool> columnAllowsNull(const QString& table, const QString& column) override {
+        return find(allowsNull, "columnAllowsNull", table, column);
+    }
+    std::optional<ColumnType> columnType(const QString& table, const QString& column) override {
+        return find(types, "columnType", table, column);
+    }
+    std::optional<QString> checkConstraintOn(const QString& table, const QString& column) override {
+        return find(checkConstraints, "checkConstraintOn", table, column);
+    }
+    std::optional<QString> defaultConstraintOn(const QString& table,
+                                               const QString& column) override {
+        return find(defaultConstraints, "defaultConstraintOn", table, column);
+    }
+    bool checkNameTaken(const QString& table, const QString& name) override {
+        note("checkNameTaken", table, name);
+        return everyCheckNameTaken || takenCheckNames.contains({table, name});
+    }
+
+  private:
+    void note(const char* question, const QString& table, const QString& name) {
+        asked << QStringLiteral("%1(%2, %3)").arg(QLatin1String(question), table, name);
+        if (failure) throw systemError(*failure);
+    }
+    template <typename Value>
+    std::optional<Value> find(const QHash<Key, Value>& answers, const char* question,
+                              const QString& table, const QString& column) {
+        note(question, table, column);
+        const auto it = answers.constFind({table, column});
+        if (it == answers.constEnd()) return std::nullopt;
+        return *it;
+    }
+};
+
 class Translator {
   public:
     // `kind` as the settings store it; values outside the four are kept as they are.
     explicit Translator(int kind, bool indexSpace = false)
-        : factory(std::make_shared<db::ScriptedFactory>()),
-          connection(factory),
-          statement(connection),
-          lookUps(connection),
-          catalog(connection, lookUps),
-          target{static_cast<DatabaseKind>(kind), indexSpace} {
-        connection.open();
-    }
+        : target{static_cast<DatabaseKind>(kind), indexSpace} {}
 
     Outputs run(const QString& text) { return dialect::translateStatement(text, target, catalog); }
     QString text(const QString& text) { return run(text).text; }
+    const QStringList& asked() const { return catalog.asked; }
 
-    // The catalog answers `query` (as sent: trimmed) with rows of one or more columns.
-    void answer(const QString& query, const QStringList& columns, const QList<QVariantList>& rows) {
-        server().answer(trim(query), columns, rows);
-    }
-    db::ScriptedServer& server() { return factory->server(); }
-    QStringList sent() const { return factory->server().executed(); }
-
-    std::shared_ptr<db::ScriptedFactory> factory;
-    db::Connection connection;
-    db::DataSet statement;  // the runner's statement, which a released cursor closes too
-    db::DataSet lookUps;
-    dialect::SessionCatalog catalog;
+    FakeCatalog catalog;
     dialect::TranslationTarget target;
 };
 

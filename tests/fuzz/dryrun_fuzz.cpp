@@ -28,7 +28,7 @@ constexpr System kSystems[] = {
 
 void translateScript(const QStringList& lines, const System& system) {
     const qv::dialect::TranslationTarget target{system.kind, system.indexSpace};
-    qv::dialect::EmptyCatalog catalog;
+    qv::EmptyCatalog catalog;
     qv::PreparationContext ctx;
     ctx.kind = system.kind;
     ctx.oracleVersion = system.oracleVersion;
@@ -36,7 +36,8 @@ void translateScript(const QStringList& lines, const System& system) {
         qv::PreparedStatement st;
         try {
             st = qv::prepareStatement(lines, i, ctx);
-        } catch (const qv::ScriptError&) {
+        } catch (const qv::Error& e) {
+            if (e.code() != qv::ErrorCode::UnterminatedStatement) throw;
             return;
         }
         if (st.lastLine < i) std::abort();
@@ -45,7 +46,8 @@ void translateScript(const QStringList& lines, const System& system) {
         qv::dialect::TranslationResult t;
         try {
             t = qv::dialect::translateStatement(st.text, target, catalog);
-        } catch (const qv::ConversionError&) {
+        } catch (const qv::Error& e) {
+            if (e.code() != qv::ErrorCode::NotAnInteger) throw;
             continue;
         }
         (void)qv::planStatement(st, t, system.kind);

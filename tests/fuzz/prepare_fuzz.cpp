@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (st.lastLine < i || st.lastLine >= lines.size()) std::abort();
                 if (st.taken()) (void)qv::classifyStatement(st.text, ctx.kind);
                 i = st.lastLine;
-            } catch (const qv::ScriptError& e) {
-                if (e.line() != i + 1) std::abort();
+            } catch (const qv::Error& e) {
+                if (e.code() != qv::ErrorCode::UnterminatedStatement) throw;
+                if (e.arg(0) != QString::number(i + 1)) std::abort();
                 break;
             }
         }

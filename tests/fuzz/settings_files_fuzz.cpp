@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     qv::db::ConnectionSettings settings;
     try {
-        settings = qv::db::readSettings(dir.path() + QLatin1Char('/'), qv::Language::Portuguese);
+        settings = qv::db::readSettings(dir.path() + QLatin1Char('/'));
     } catch (const qv::db::SettingsError& e) {
         // A password file elsewhere that cannot be read is reported, not a crash.
         settings = e.settingsSoFar();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/Text.h"
+#include "db/DatabaseCatalog.h"
 #include "dialect/TranslateStatement.h"
 #include "support/ScriptedBackend.h"
 
@@ -31,17 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.rows = {{"X_CK", 0, false, "numeric", 10, 8, 2}};
         return true;
     };
-    qv::db::Connection connection(factory);
-    qv::db::DataSet lookUps(connection);
-    qv::dialect::SessionCatalog catalog(connection, lookUps);
-    connection.open();
+    qv::db::DatabaseSession session(factory);
+    qv::db::DatabaseCatalog catalog(session);
+    session.connection.open();
     for (int kind = 0; kind <= 4; ++kind) {
-        const qv::dialect::TranslationTarget target{static_cast<qv::DatabaseKind>(kind),
-                                                    kind % 2 == 1};
+        session.kind = static_cast<qv::DatabaseKind>(kind);
+        const qv::dialect::TranslationTarget target{session.kind, kind % 2 == 1};
         qv::dialect::TranslationResult t;
         try {
             t = qv::dialect::translateStatement(statement, target, catalog);
-        } catch (const qv::ConversionError&) {
+        } catch (const qv::Error& e) {
+            if (e.code() != qv::ErrorCode::NotAnInteger) throw;
             continue;
         }
         const qv::dialect::NullabilityChange change =

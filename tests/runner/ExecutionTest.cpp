@@ -21,8 +21,7 @@ TEST(Db2, ReconnectsAtTheCountAndAfterManyRenames) {
     EXPECT_EQ(many.opens(), 3 + 1);
 
     ScriptedRun renames(DatabaseKind::Db2);
-    renames.te.env.translate = [](const QString& c, const dialect::TranslationTarget&,
-                                  dialect::Catalog&) {
+    renames.te.env.translate = [](const QString& c, const dialect::TranslationTarget&, Catalog&) {
         dialect::TranslationResult t{.text = c};
         t.db2Renames = 1;
         return t;
@@ -36,8 +35,7 @@ TEST(Db2, ReconnectsAtTheCountAndAfterManyRenames) {
 
 TEST(Db2, ReorganisationReconnectsAndReportsItsFailure) {
     ScriptedRun r(DatabaseKind::Db2);
-    r.te.env.translate = [](const QString& c, const dialect::TranslationTarget&,
-                            dialect::Catalog&) {
+    r.te.env.translate = [](const QString& c, const dialect::TranslationTarget&, Catalog&) {
         dialect::TranslationResult t{.text = c};
         t.tableToReorganise = "ABC_ITEM";
         return t;
@@ -59,7 +57,7 @@ TEST(NullFlag, CatalogueUpdateAndItsFallback) {
     const QString update =
         "update RDB$RELATION_FIELDS set  RDB$NULL_FLAG = 1 where (RDB$FIELD_NAME = 'COL') and  "
         "(RDB$RELATION_NAME = 'TAB')";
-    auto translate = [](const QString& c, const dialect::TranslationTarget&, dialect::Catalog&) {
+    auto translate = [](const QString& c, const dialect::TranslationTarget&, Catalog&) {
         dialect::TranslationResult t{.text = c};
         t.nullabilityChange = dialect::NullabilityChange{"TAB", " COL ", false};
         t.skipExecution = true;

@@ -110,7 +110,7 @@ TEST(LedgerRefusal, ToldAlsoWhenTheRunEndsByErrorInterruptionOrStop) {
     const auto refuseSecond = [](ScriptedRun& r) {
         r.server().handler = [](const QString& sql, const db::Params& params, db::ResultSet&) {
             if (sql.startsWith(kInsert) && params.value(0).second.toString() == "A2")
-                throw db::DbError("CHECK constraint");
+                throw systemError("CHECK constraint");
             return false;
         };
     };

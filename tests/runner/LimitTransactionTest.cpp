@@ -52,8 +52,7 @@ TEST_P(RefusedCommitBeforeReconnect, IsToldOnItsStatementAndTheRunGoesOnWithoutT
     const ReconnectCase& c = GetParam();
     ScriptedRun r(c.kind);
     if (c.reorganises)
-        r.te.env.translate = [](const QString& s, const dialect::TranslationTarget&,
-                                dialect::Catalog&) {
+        r.te.env.translate = [](const QString& s, const dialect::TranslationTarget&, Catalog&) {
             dialect::TranslationResult t{.text = s};
             if (s.startsWith("ALTER TABLE")) t.tableToReorganise = "T";
             return t;

@@ -16,8 +16,8 @@ const QString kLost = QStringLiteral("ORA-03113: end-of-file on communication ch
 void failWith(db::ScriptedServer& server, const QString& failing, bool lost) {
     server.handler = [=](const QString& sql, const db::Params&, db::ResultSet&) {
         if (sql != failing) return false;
-        if (lost) throw db::ConnectionLost(kLost);
-        throw db::DbError(QStringLiteral("ORA-00942: table or view does not exist"));
+        if (lost) throw Error(ErrorCode::ConnectionLost, {kLost});
+        throw systemError(QStringLiteral("ORA-00942: table or view does not exist"));
     };
 }
 

@@ -211,16 +211,15 @@ TEST(Preparation, MissingTerminatorNamesTheStatementsFirstLine) {
     const QStringList lines = {"A;", "", "CREATE TABLE T (", "A INTEGER)"};
     try {
         prepareStatement(lines, 1, onKind(0));
-        FAIL() << "expected ScriptError";
-    } catch (const ScriptError& e) {
-        EXPECT_EQ(e.line(), 2);
-        EXPECT_EQ(e.message(),
+        FAIL() << "expected an unterminated statement";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), ErrorCode::UnterminatedStatement);
+        EXPECT_EQ(e.arg(0), "2");
+        EXPECT_EQ(userMessage(e, texts::userTexts(Language::Portuguese)),
                   texts::missingTerminatorMessage(texts::userTexts(Language::Portuguese), 2));
     }
-    PreparationContext es = onKind(0);
-    es.language = Language::Spanish;
-    EXPECT_THROW(prepareStatement({"X"}, 0, es), ScriptError);
-    EXPECT_THROW(prepareStatement({}, 0, es), ScriptError);
+    EXPECT_THROW(prepareStatement({"X"}, 0, onKind(0)), Error);
+    EXPECT_THROW(prepareStatement({}, 0, onKind(0)), Error);
 }
 
 TEST(Preparation, CursorWalksTheStatementsAndStaysBeforeAnUnterminatedOne) {
@@ -232,7 +231,7 @@ TEST(Preparation, CursorWalksTheStatementsAndStaysBeforeAnUnterminatedOne) {
     EXPECT_EQ(second.textLine, 2);
     EXPECT_EQ(cursor.position(), 4);
     EXPECT_FALSE(cursor.atEnd());
-    EXPECT_THROW(cursor.next(), ScriptError);
+    EXPECT_THROW(cursor.next(), Error);
     EXPECT_EQ(cursor.position(), 4);
     EXPECT_EQ(prepareScript({"A;", "D"}, onKind(0)).size(), 1);
 }

@@ -231,7 +231,7 @@ TEST(Status, CannotTellWithoutTheVersionOrTheLedgerAndStillRollsBack) {
         } else {
             answerLedger(r.server(), {});
         }
-        EXPECT_THROW(readScriptStatus(r.session, kStatusScript, {}), db::DbError);
+        EXPECT_THROW(readScriptStatus(r.session, kStatusScript, {}), Error);
         EXPECT_EQ(r.server().events.last().kind, Kind::Rollback);
     }
 }

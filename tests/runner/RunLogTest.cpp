@@ -68,8 +68,8 @@ TEST(RunnerLogFile, ANameTakenByOtherThanALogEndsTheRunBeforeAnyStatement) {
         if (!log.create(path)) std::_Exit(2);
         log.writeLine(QString(60, QLatin1Char('a')));
         log.writeLine(QString(60, QLatin1Char('b')));
-    } catch (const LogError& e) {
-        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+    } catch (const Error& e) {
+        std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toLocal8Bit().constData());
         std::_Exit(0);
     }
     std::_Exit(1);

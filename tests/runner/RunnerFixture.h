@@ -111,8 +111,7 @@ struct TestEnvironment {
         env.executablePath = executablePath;
         env.formats = LocalFormats{QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss")};
         env.serverDate = [this](db::DatabaseSession&) { return serverNow; };
-        env.translate = [](const QString& statement, const dialect::TranslationTarget&,
-                           dialect::Catalog&) {
+        env.translate = [](const QString& statement, const dialect::TranslationTarget&, Catalog&) {
             return dialect::TranslationResult{.text = statement};
         };
     }
@@ -136,7 +135,7 @@ class RefusingFactory : public db::ScriptedFactory {
             : ScriptedBackend(std::move(server)), owner_(owner) {}
         void commit() override {
             ScriptedBackend::commit();
-            if (!owner_.commitRefusal.isEmpty()) throw db::DbError(owner_.commitRefusal);
+            if (!owner_.commitRefusal.isEmpty()) throw systemError(owner_.commitRefusal);
         }
         void rollback() override {
             if (owner_.onRollback) owner_.onRollback();

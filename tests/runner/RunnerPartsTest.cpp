@@ -72,8 +72,7 @@ TEST(LocalDatesTest, ReadsTheShortFormatOrder) {
             << c.text.toStdString();
     for (const QString bad :
          {"31/13/2027", "2027-12-31", "31/12", "aa/bb/cccc", "", "31/12/2027/1"})
-        EXPECT_THROW(parseShortDate(bad, LocalFormats{"dd/MM/yyyy", "HH:mm:ss"}, today),
-                     DateConversionError)
+        EXPECT_THROW(parseShortDate(bad, LocalFormats{"dd/MM/yyyy", "HH:mm:ss"}, today), Error)
             << bad.toStdString();
 }
 

@@ -10,24 +10,33 @@ using namespace qv::test;
 TEST(TranslationStep, TargetAndCatalogComeFromTheSession) {
     ScriptedRun r(DatabaseKind::SqlServer);
     r.options.indexSpace = true;
-    r.server().answer("SELECT NAME FROM CATALOGO", {"NAME"}, {{"CK_1"}});
+    r.server().handler = [](const QString& sql, const db::Params&, db::ResultSet& out) {
+        if (!sql.contains("SYSOBJECTS")) return false;
+        out.columns = {"CONSTRAINT_NAME"};
+        out.rows = {{"CK_1"}};
+        return true;
+    };
     QStringList seen;
     r.te.env.translate = [&seen](const QString& statement, const dialect::TranslationTarget& target,
-                                 dialect::Catalog& catalog) {
+                                 Catalog& catalog) {
         EXPECT_EQ(target.kind, DatabaseKind::SqlServer);
         EXPECT_TRUE(target.indexSpace);
-        if (catalog.lookUp(" SELECT NAME FROM CATALOGO ")) seen << catalog.field("NAME").asString();
+        seen << catalog.checkConstraintOn("T", "A").value_or("none");
         return dialect::TranslationResult{.text = statement};
     };
     r.run({"CREATE TABLE T (A INT);"});
     EXPECT_EQ(seen, QStringList{"CK_1"});
-    EXPECT_EQ(r.sent(), (QStringList{"SELECT NAME FROM CATALOGO", "CREATE TABLE T (A INT);"}));
+    // The session's SQL Server catalog was asked, before the statement.
+    const QStringList sent = r.sent();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_TRUE(sent[0].contains("SYSOBJECTS") && sent[0].contains("T.NAME  = 'T'"))
+        << sent[0].toStdString();
+    EXPECT_EQ(sent[1], "CREATE TABLE T (A INT);");
 }
 
 TEST(TranslationStep, SilencedFailuresStayOutOfTheLog) {
     ScriptedRun r(DatabaseKind::SqlServer);
-    r.te.env.translate = [](const QString& statement, const dialect::TranslationTarget&,
-                            dialect::Catalog&) {
+    r.te.env.translate = [](const QString& statement, const dialect::TranslationTarget&, Catalog&) {
         dialect::TranslationResult t{.text = statement};
         t.failuresSilenced = statement.contains("SEQUENCE");
         return t;

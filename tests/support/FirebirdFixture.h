@@ -32,7 +32,7 @@ QStringList ledgerCounts(const QString& database);
 
 class FirebirdDatabase {
   public:
-    FirebirdDatabase();  // throws db::DbError when the engine cannot create it
+    FirebirdDatabase();  // throws an Error when the engine cannot create it
     const QString& path() const { return path_; }
     void exec(const QString& sql) const { execFirebird(path_, {sql}); }
     void exec(const QStringList& statements) const { execFirebird(path_, statements); }

@@ -42,9 +42,9 @@ int ScriptedServer::count(ScriptedEvent::Kind kind) const {
 }
 
 ResultSet ScriptedServer::run(const QString& sql, const Params& params) {
-    if (auto it = failures_.constFind(sql); it != failures_.constEnd()) throw DbError(*it);
+    if (auto it = failures_.constFind(sql); it != failures_.constEnd()) throw systemError(*it);
     for (const auto& f : failuresContaining_)
-        if (sql.contains(f.first)) throw DbError(f.second);
+        if (sql.contains(f.first)) throw systemError(f.second);
     ResultSet out;
     if (handler && handler(sql, params, out)) return out;
     if (auto it = answers_.constFind(sql); it != answers_.constEnd()) return *it;
@@ -54,7 +54,7 @@ ResultSet ScriptedServer::run(const QString& sql, const Params& params) {
 
 void ScriptedServer::checkOpen(const ConnectionRequest& request) {
     if (auto it = openFailures_.constFind(driverLabel(request)); it != openFailures_.constEnd())
-        throw DbError(*it);
+        throw systemError(*it);
 }
 
 void ScriptedBackend::open(const ConnectionRequest& request) {

@@ -20,7 +20,7 @@ void takeSettings(ApplicationState& state, const db::ConnectionSettings& setting
 
 void readSettingsInto(ApplicationState& state, const QString& startFolder) {
     try {
-        takeSettings(state, db::readSettings(startFolder, state.language));
+        takeSettings(state, db::readSettings(startFolder));
     } catch (const db::SettingsError& e) {
         takeSettings(state, e.settingsSoFar());
         throw;

@@ -50,7 +50,7 @@ void probeIndexSpace(ApplicationState& state) {
         state.indexSpace = !state.session.statement.eof();
     } catch (const std::exception& e) {
         state.indexSpace = false;
-        state.ui().showError(probe.failureText + QLatin1Char('\n') + userMessage(e));
+        state.ui().showError(probe.failureText + QLatin1Char('\n') + userMessage(e, state.texts));
     }
 }
 
@@ -91,7 +91,6 @@ PreparationContext preparationContextFor(const ApplicationState& state) {
     PreparationContext ctx;
     ctx.kind = state.session.kind;
     ctx.oracleVersion = state.oracleVersion;
-    ctx.language = state.language;
     ctx.reportToleratedFailures = state.reportToleratedFailures;
     return ctx;
 }

@@ -246,7 +246,7 @@ void MainWindow::setButtonsEnabled(bool enabled) {
 }
 
 void MainWindow::showException(const std::exception& e) {
-    showError(userMessage(e));
+    showError(userMessage(e, state_.texts));
 }
 
 // Once asked to close, the window asks and tells nothing more: nobody would wait for the answer.

@@ -18,7 +18,7 @@ app::RunAttempt pressOnThisThread(app::ApplicationState& state, const app::Servi
     try {
         attempt = app::prepareAndRun(state, services);
     } catch (const std::exception& e) {
-        attempt = app::RunAttempt::failed(userMessage(e));
+        attempt = app::RunAttempt::failed(userMessage(e, state.texts));
     }
     app::closeConnection(state);
     return attempt;

@@ -19,6 +19,7 @@
 #include "core/CodePage.h"
 #include "core/Error.h"
 #include "core/UserInterface.h"
+#include "core/texts/UserTexts.h"
 #include "db/PasswordScrambling.h"
 #include "db/QtBackend.h"
 #include "db/SettingsFiles.h"
@@ -82,7 +83,7 @@ bool parseOptions(const QStringList& args, Options& out) {
 // The database a conexao.dat names, read as the program reads it.
 QString databaseNamedIn(const QString& settingsFile) {
     db::ConnectionSettings settings;
-    for (const QString& line : db::readSettingsFileLines(settingsFile, kBuildLanguage))
+    for (const QString& line : db::readSettingsFileLines(settingsFile))
         db::applySettingsLine(settings, line);
     return settings.database;
 }
@@ -102,7 +103,7 @@ QString foreignSettingsReason(const QString& path, const QString& database) {
     if (!info.isFile()) return QStringLiteral("is not a file");
     try {
         if (info.fileName() == QLatin1String("senhabd.dat")) {
-            const QStringList lines = db::readSettingsFileLines(path, kBuildLanguage);
+            const QStringList lines = db::readSettingsFileLines(path);
             if (db::descramblePassword(lines.value(0)) == kPassword) return {};
             return QStringLiteral("holds another password");
         }
@@ -227,7 +228,7 @@ int demo(const QStringList& args) {
         db::createFirebirdDatabase(database, kUser, kPassword, db::ForcedWrites::Off);
         if (!writeSettings(dir) || !runBaseline(dir)) return kFailed;
     } catch (const std::exception& e) {
-        printError(userMessage(e));
+        printError(userMessage(e, texts::userTexts(kBuildLanguage)));
         return kFailed;
     }
     writeText(stdout, QDir::toNativeSeparators(database) + QLatin1Char('\n'));

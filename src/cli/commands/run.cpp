@@ -18,6 +18,7 @@
 #include "cli/TerminalUi.h"
 #include "core/BuildLanguage.h"
 #include "core/Error.h"
+#include "core/texts/CommandLineTexts.h"
 #include "db/QtBackend.h"
 #include "runner/GuidCheck.h"
 #include "runner/Ledger.h"
@@ -96,13 +97,12 @@ bool parseOptions(const QStringList& args, Options& out) {
             if (const auto value = switchValue(args, i, error))
                 (a == QLatin1String("--dir") ? out.dir : out.script) = *value;
         } else {
-            error = QStringLiteral("unexpected argument '%1'").arg(a);
+            error = texts::commandLineTexts().unexpectedArgument.arg(a);
         }
     }
     if (error.isEmpty()) return true;
-    writeText(
-        stderr,
-        QStringLiteral("quorvane-cli run: %1\n\n%2\n").arg(error, QString::fromUtf8(kUsageText)));
+    writeText(stderr, texts::commandLineTexts().commandUsageError.arg(
+                          QStringLiteral("run"), error, QString::fromUtf8(kUsageText)));
     return false;
 }
 
@@ -132,7 +132,8 @@ void warnAboutScript(app::ApplicationState& state, const QStringList& lines) {
     const QList<PreparedStatement> statements =
         prepareScript(lines, app::preparationContextFor(state));
     for (const QString& warning : scriptWarnings(statements, ledgerGuidWidth(state.session)))
-        writeText(stderr, QStringLiteral("quorvane-cli run: warning: %1\n").arg(warning));
+        writeText(stderr,
+                  texts::commandLineTexts().commandWarning.arg(QStringLiteral("run"), warning));
 }
 
 // The run goes on without a lock: one line on standard error.
@@ -140,8 +141,8 @@ void warnWhenUnlocked(app::Services& services) {
     services.lockDatabase = [take = services.lockDatabase](app::ApplicationState& state) {
         db::RunLockOutcome outcome = take(state);
         if (outcome.unavailable())
-            writeText(stderr, QStringLiteral("quorvane-cli run: warning: %1\n")
-                                  .arg(app::lockUnavailableText(state, outcome)));
+            writeText(stderr, texts::commandLineTexts().commandWarning.arg(
+                                  QStringLiteral("run"), app::lockUnavailableText(state, outcome)));
         return outcome;
     };
 }
@@ -169,13 +170,13 @@ int runUpdate(const Options& options, const QStringList& scriptLines) {
         if (!startUpInFolder(state, options.dir, services, "run")) return kNoConnectionOrError;
         attempt = app::prepareAndRun(state, services);
     } catch (const std::exception& e) {
-        ui.showError(userMessage(e));
+        ui.showError(userMessage(e, state.texts));
         return isRefusedSettingsFile(e) ? kUsage : kNoConnectionOrError;
     }
     if (attempt.ranTo(RunOutcome::Error)) ui.showError(attempt.run.error);
     ui.endProgressLine();
     if (options.resume && !attempt.stop && attempt.run.outcome != RunOutcome::StoppedEarly)
-        std::printf("skipped %d statements already in the ledger\n", attempt.run.skipped);
+        writeText(stdout, texts::commandLineTexts().statementsSkipped.arg(attempt.run.skipped));
     if (!attempt.run.logPath.isEmpty())
         writeText(stdout,
                   QDir::toNativeSeparators(QFileInfo(attempt.run.logPath).absoluteFilePath()) +

@@ -5,8 +5,11 @@
 
 #include "cli/Command.h"
 #include "cli/StandardStreams.h"
+#include "core/BuildLanguage.h"
 #include "core/CodePage.h"
 #include "core/Error.h"
+#include "core/texts/CommandLineTexts.h"
+#include "core/texts/UserTexts.h"
 #include "db/PasswordScrambling.h"
 
 namespace {
@@ -21,9 +24,9 @@ QString readPassword() {
 
 int scramble(const QStringList& args) {
     if (!args.isEmpty()) {
-        std::fprintf(
-            stderr,
-            "quorvane-cli scramble: takes no arguments; the password comes on standard input\n");
+        qv::cli::writeText(stderr, qv::texts::commandLineTexts().commandMessage.arg(
+                                       QStringLiteral("scramble"),
+                                       qv::texts::commandLineTexts().scrambleTakesNoArguments));
         return 64;
     }
     try {
@@ -32,9 +35,11 @@ int scramble(const QStringList& args) {
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         std::fputc('\n', stdout);
         return 0;
-    } catch (const qv::db::ScrambleError& e) {
+    } catch (const qv::Error& e) {
         qv::cli::writeText(stderr,
-                           QStringLiteral("quorvane-cli scramble: %1\n").arg(qv::userMessage(e)));
+                           qv::texts::commandLineTexts().commandMessage.arg(
+                               QStringLiteral("scramble"),
+                               qv::userMessage(e, qv::texts::userTexts(qv::kBuildLanguage))));
         return 65;
     }
 }

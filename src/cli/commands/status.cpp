@@ -17,6 +17,7 @@
 #include "cli/TerminalUi.h"
 #include "core/BuildLanguage.h"
 #include "core/Error.h"
+#include "core/texts/CommandLineTexts.h"
 #include "db/QtBackend.h"
 #include "db/RunLock.h"
 #include "runner/ScriptStatus.h"
@@ -73,7 +74,7 @@ std::optional<int> listCount(const QString& value, QString& error) {
     bool ok = false;
     const int n = value.toInt(&ok);
     if (ok && n >= 0) return n;
-    error = QStringLiteral("--list needs a number of statements, not '%1'").arg(value);
+    error = texts::commandLineTexts().listNeedsCount.arg(value);
     return std::nullopt;
 }
 
@@ -89,12 +90,12 @@ bool parseOptions(const QStringList& args, Options& out) {
             if (a == QLatin1String("--script")) out.script = *value;
             if (a == QLatin1String("--list")) out.list = listCount(*value, error).value_or(0);
         } else {
-            error = QStringLiteral("unexpected argument '%1'").arg(a);
+            error = texts::commandLineTexts().unexpectedArgument.arg(a);
         }
     }
     if (error.isEmpty()) return true;
-    writeText(stderr, QStringLiteral("quorvane-cli status: %1\n\n%2\n")
-                          .arg(error, QString::fromUtf8(kUsageText)));
+    writeText(stderr, texts::commandLineTexts().commandUsageError.arg(
+                          QStringLiteral("status"), error, QString::fromUtf8(kUsageText)));
     return false;
 }
 
@@ -177,7 +178,8 @@ void printWarnings(const app::ApplicationState& state, const ScriptStatus& statu
     const QList<PreparedStatement> statements =
         prepareScript(lines, app::preparationContextFor(state));
     for (const QString& warning : scriptWarnings(statements, status.ledgerWidth))
-        writeText(stderr, QStringLiteral("quorvane-cli status: warning: %1\n").arg(warning));
+        writeText(stderr,
+                  texts::commandLineTexts().commandWarning.arg(QStringLiteral("status"), warning));
 }
 
 void printReport(const app::ApplicationState& state, const ScriptStatus& status,
@@ -218,13 +220,14 @@ int reportStatus(const Options& options, const QStringList& lines) {
         status = readScriptStatus(state.session, lines, app::preparationContextFor(state));
         lock = db::lookAtLock(state.session);
     } catch (const std::exception& e) {
-        writeText(stderr, QStringLiteral("quorvane-cli status: %1\n").arg(userMessage(e)));
+        writeText(stderr, texts::commandLineTexts().commandMessage.arg(
+                              QStringLiteral("status"), userMessage(e, state.texts)));
         return isRefusedSettingsFile(e) ? kUsage : kCannotRead;
     }
     if (!status.complete)
-        std::fprintf(stderr,
-                     "quorvane-cli status: warning: the script's last statement has no "
-                     "terminator; a run stops with an error there\n");
+        writeText(stderr,
+                  texts::commandLineTexts().commandWarning.arg(
+                      QStringLiteral("status"), texts::commandLineTexts().scriptUnterminated));
     printWarnings(state, status, lines);
     printReport(state, status, lock, options.list);
     std::fflush(stdout);

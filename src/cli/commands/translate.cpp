@@ -10,6 +10,8 @@
 #include "cli/StandardStreams.h"
 #include "core/BuildLanguage.h"
 #include "core/Error.h"
+#include "core/texts/CommandLineTexts.h"
+#include "core/texts/UserTexts.h"
 #include "dialect/TranslateStatement.h"
 #include "runner/ScriptWarnings.h"
 #include "runner/StatementCursor.h"
@@ -67,7 +69,8 @@ std::optional<DatabaseKind> kindNamed(const QString& name) {
 
 void printError(const QString& text) {
     std::fflush(stdout);
-    writeText(stderr, QStringLiteral("quorvane-cli translate: %1\n").arg(text));
+    writeText(stderr,
+              texts::commandLineTexts().commandMessage.arg(QStringLiteral("translate"), text));
 }
 
 // The options, or the message that explains why they are wrong.
@@ -81,7 +84,7 @@ std::optional<Options> parseOptions(const QStringList& args, QString& error) {
             if (a == QStringLiteral("--dbms")) {
                 const auto kind = kindNamed(*value);
                 if (!kind) {
-                    error = QStringLiteral("unknown database system '%1'").arg(*value);
+                    error = texts::commandLineTexts().unknownSystem.arg(*value);
                     return std::nullopt;
                 }
                 o.kind = kind;
@@ -89,21 +92,21 @@ std::optional<Options> parseOptions(const QStringList& args, QString& error) {
                 bool ok = false;
                 o.oracleVersion = value->toDouble(&ok);
                 if (!ok) {
-                    error = QStringLiteral("'%1' is not a version number").arg(*value);
+                    error = texts::commandLineTexts().notAVersion.arg(*value);
                     return std::nullopt;
                 }
             }
         } else if (a == QStringLiteral("--index-space")) {
             o.indexSpace = true;
         } else if (a.startsWith(QStringLiteral("--")) || !o.file.isEmpty()) {
-            error = QStringLiteral("unexpected argument '%1'").arg(a);
+            error = texts::commandLineTexts().unexpectedArgument.arg(a);
             return std::nullopt;
         } else {
             o.file = a;
         }
     }
     if (!o.kind) {
-        error = QStringLiteral("--dbms is required");
+        error = texts::commandLineTexts().systemRequired;
         return std::nullopt;
     }
     return o;
@@ -143,15 +146,14 @@ QString block(const StatementPlan& plan, const PreparedStatement& prepared) {
 int dryRun(const Options& o, const QStringList& lines) {
     const DatabaseKind kind = *o.kind;
     const dialect::TranslationTarget target{kind, o.indexSpace};
-    dialect::EmptyCatalog catalog;
+    EmptyCatalog catalog;
 
     PreparationContext ctx;
     ctx.kind = kind;
     ctx.oracleVersion = o.oracleVersion;
-    ctx.language = kBuildLanguage;
 
     for (const QString& warning : scriptWarnings(prepareScript(lines, ctx), std::nullopt))
-        printError(QStringLiteral("warning: ") + warning);
+        printError(texts::commandLineTexts().translateWarning + warning);
     StatementCursor cursor(lines, ctx);
     while (!cursor.atEnd()) {
         const int firstLine = cursor.position() + 1;
@@ -161,11 +163,9 @@ int dryRun(const Options& o, const QStringList& lines) {
             const dialect::TranslationResult t =
                 dialect::translateStatement(st.text, target, catalog);
             writeText(stdout, block(planStatement(st, t, kind), st));
-        } catch (const ScriptError& e) {
-            printError(QStringLiteral("line %1: %2").arg(e.line()).arg(e.message()));
-            return kScriptFailed;
         } catch (const std::exception& e) {
-            printError(QStringLiteral("line %1: %2").arg(firstLine).arg(userMessage(e)));
+            printError(texts::commandLineTexts().atLine.arg(firstLine).arg(
+                userMessage(e, texts::userTexts(kBuildLanguage))));
             return kScriptFailed;
         }
     }

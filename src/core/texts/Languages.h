@@ -7,5 +7,7 @@ namespace qv::texts {
 
 const UserTexts& portugueseTexts();
 const UserTexts& spanishTexts();
+// Every other language value.
+const UserTexts& fallbackTexts();
 
 }  // namespace qv::texts

@@ -5,45 +5,14 @@
 
 namespace qv::texts {
 
-namespace {
-
-// A language without texts: the window's messages stay empty, its captions stay the layout's
-// (the Portuguese ones), and the runner's own texts keep their Portuguese or English fall-backs.
-UserTexts fallbackTexts() {
-    UserTexts texts = portugueseTexts();
-    for (QString* message :
-         {&texts.wrongDatabaseVersion, &texts.testVersionQuestion, &texts.scriptExpired,
-          &texts.cannotOpenLog, &texts.runFinished, &texts.databaseLabel, &texts.dateLabel,
-          &texts.statementLabel, &texts.errorLabel, &texts.connectionFailed})
-        message->clear();
-    texts.missingTerminator =
-        QStringLiteral("The statement that begins at line %1 has no terminating ';'.");
-    texts.connectionAttempts = QStringLiteral("Connection attempts:");
-    texts.settingsFileIsFolder = QStringLiteral("\"%1\" is a folder, not a file.");
-    texts.settingsFileUnreadable = QStringLiteral("Cannot read the file \"%1\": %2");
-    texts.settingsFileUndecodable = QStringLiteral("Cannot decode the file \"%1\": %2.");
-    texts.settingsFileIsUtf16 = QStringLiteral("it is UTF-16; save it as ANSI text");
-    texts.settingsFileHasNulBytes = QStringLiteral("it holds NUL bytes, it is not a text file");
-    texts.settingsFileNamesNoDatabase =
-        QStringLiteral("The file \"%1\" names no database (DATABASE=).");
-    texts.settingsFileTooLarge =
-        QStringLiteral("The file \"%1\" is larger than 1 MiB; it is no settings file.");
-    texts.settingsFileNotRegular =
-        QStringLiteral("\"%1\" is not a regular file; it is no settings file.");
-    return texts;
-}
-
-}  // namespace
-
 const UserTexts& userTexts(Language language) {
-    static const UserTexts fallback = fallbackTexts();
     switch (language) {
         case Language::Portuguese:
             return portugueseTexts();
         case Language::Spanish:
             return spanishTexts();
     }
-    return fallback;
+    return fallbackTexts();
 }
 
 QString formatMessage(const QString& format, const QStringList& args) {

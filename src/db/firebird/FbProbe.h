@@ -7,7 +7,7 @@
 namespace qv::db::firebird {
 
 // Attaches to `database` (host/port:path, or a local file) with `timeout` to connect, asks the
-// server for the database's on-disk version and detaches. Throws DbError when it cannot.
+// server for the database's on-disk version and detaches. Throws an Error when it cannot.
 void probeDatabase(const QString& database, const QString& user, const QString& password,
                    std::chrono::milliseconds timeout);
 

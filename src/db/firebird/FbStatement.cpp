@@ -136,16 +136,14 @@ void bindParameters(isc_db_handle* db, isc_tr_handle* tr, isc_stmt_handle* stmt,
         check(status);
     }
     if (in.count() != names.size())
-        throw DbError(QStringLiteral("The statement has %1 parameters, %2 were named")
-                          .arg(in.count())
-                          .arg(names.size()));
+        throw Error(ErrorCode::ParameterCountMismatch,
+                    {QString::number(in.count()), QString::number(names.size())});
     in.prepareParameters();
     for (int i = 0; i < in.count(); ++i) {
         const auto found = std::find_if(params.begin(), params.end(), [&](const auto& p) {
             return p.first.compare(names.at(i), Qt::CaseInsensitive) == 0;
         });
-        if (found == params.end())
-            throw DbError(QStringLiteral("No value for parameter '%1'").arg(names.at(i)));
+        if (found == params.end()) throw Error(ErrorCode::ParameterWithoutValue, {names.at(i)});
         writeParameter(db, tr, in.var(i), found->second, in.buffer(i), in.indicator(i));
     }
 }

@@ -39,8 +39,8 @@ bool losesConnection(const ISC_STATUS* status) {
 }
 
 void raise(const ISC_STATUS* status) {
-    if (losesConnection(status)) throw ConnectionLost(statusMessage(status));
-    throw DbError(statusMessage(status));
+    if (losesConnection(status)) throw Error(ErrorCode::ConnectionLost, {statusMessage(status)});
+    throw systemError(statusMessage(status));
 }
 
 void check(const ISC_STATUS* status) {

@@ -18,7 +18,7 @@ inline bool failed(const ISC_STATUS* status) {
 // (reset, broken off, or the server or the attachment shut down).
 bool losesConnection(const ISC_STATUS* status);
 
-// Throws ConnectionLost or DbError, with the engine's message.
+// Throws ErrorCode::ConnectionLost or a system message, with the engine's message.
 [[noreturn]] void raise(const ISC_STATUS* status);
 
 // Throws as raise() when the call failed.

@@ -80,7 +80,7 @@ QByteArray readBlob(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id) {
     const bool ended = status[1] == isc_segstr_eof;
     QString error = ended ? QString() : statusMessage(status);
     isc_close_blob(status, &blob);
-    if (!ended) throw DbError(error);
+    if (!ended) throw systemError(error);
     return out;
 }
 
@@ -111,7 +111,7 @@ ISC_QUAD writeBlob(isc_db_handle* db, isc_tr_handle* tr, const QByteArray& bytes
         if (isc_put_segment(status, &blob, length, bytes.constData() + offset) != 0) {
             const QString error = statusMessage(status);
             isc_cancel_blob(status, &blob);
-            throw DbError(error);
+            throw systemError(error);
         }
     }
     isc_close_blob(status, &blob);
@@ -194,7 +194,7 @@ void writeParameter(isc_db_handle* db, isc_tr_handle* tr, XSQLVAR& var, const QV
     }
     storage = parameterBytes(value);
     if (storage.size() > kMaxTextParameter)
-        throw DbError(QStringLiteral("Parameter value too long (%1 bytes)").arg(storage.size()));
+        throw Error(ErrorCode::ParameterTooLong, {QString::number(storage.size())});
     var.sqltype = SQL_TEXT | 1;
     var.sqlsubtype = kUtf8CharSet;
     var.sqlscale = 0;

@@ -83,7 +83,7 @@ QString openFailure(const QSqlError& error) {
 FirebirdBackend::~FirebirdBackend() {
     try {
         close();
-    } catch (const DbError&) {
+    } catch (const Error&) {
     }
 }
 
@@ -91,7 +91,7 @@ void FirebirdBackend::open(const ConnectionRequest& request) {
     close();
     ensureUsableLockFolder();
     if (!QSqlDatabase::isDriverAvailable(kQtDriver))
-        throw DbError(QStringLiteral("The Qt SQL driver QIBASE (Firebird) is not installed"));
+        throw Error(ErrorCode::FirebirdDriverNotInstalled);
     connectionName_ = QStringLiteral("qv-fb-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     qt_ = QSqlDatabase::addDatabase(kQtDriver, connectionName_);
     qt_.setDatabaseName(request.database);
@@ -101,7 +101,7 @@ void FirebirdBackend::open(const ConnectionRequest& request) {
     if (!qt_.open()) {
         const QString error = openFailure(qt_.lastError());
         releaseQtConnection();
-        throw DbError(error);
+        throw systemError(error);
     }
     db_ = *static_cast<const isc_db_handle*>(qt_.driver()->handle().constData());
     database_ = qt_.databaseName();
@@ -127,7 +127,7 @@ void FirebirdBackend::releaseQtConnection() {
 }
 
 isc_tr_handle FirebirdBackend::startTransaction(Access access) {
-    if (!db_) throw DbError(QStringLiteral("Connection is closed"));
+    if (!db_) throw Error(ErrorCode::ConnectionClosed);
     const char mode = char(access == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
     const char tpb[] = {isc_tpb_version3, mode, isc_tpb_read_committed, isc_tpb_rec_version,
                         char(waitOnLocks_ ? isc_tpb_wait : isc_tpb_nowait)};
@@ -198,7 +198,7 @@ void FirebirdBackend::callProcedure(const QString& name) {
 // Started with the first statement: a trip to the engine thread less for every transaction,
 // and none at all for one in which nothing runs.
 void FirebirdBackend::beginTransaction() {
-    if (!db_) throw DbError(QStringLiteral("Connection is closed"));
+    if (!db_) throw Error(ErrorCode::ConnectionClosed);
     transactions_.push_back(0);
 }
 
@@ -207,14 +207,14 @@ void FirebirdBackend::beginReadOnlyTransaction() {
 }
 
 void FirebirdBackend::commit() {
-    if (transactions_.empty()) throw DbError(QStringLiteral("No transaction is active"));
+    if (transactions_.empty()) throw Error(ErrorCode::NoActiveTransaction);
     isc_tr_handle tr = transactions_.back();
     transactions_.pop_back();
     if (tr) engine().call([&] { commitOrRollBack(&tr); });
 }
 
 void FirebirdBackend::rollback() {
-    if (transactions_.empty()) throw DbError(QStringLiteral("No transaction is active"));
+    if (transactions_.empty()) throw Error(ErrorCode::NoActiveTransaction);
     isc_tr_handle tr = transactions_.back();
     transactions_.pop_back();
     if (!tr) return;

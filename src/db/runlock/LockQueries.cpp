@@ -44,7 +44,7 @@ LockHolder holderNamedBy(DatabaseSession& session, const QString& sql) {
     try {
         const ResultSet r = run(session, sql);
         if (!r.rows.isEmpty()) return holderInRow(r.rows.first());
-    } catch (const DbError&) {
+    } catch (const Error&) {
     }
     return {};
 }

@@ -16,18 +16,9 @@
 
 namespace qv::db {
 
-// Every failure of the layer. The message is the driver's own text; it never holds a password.
-class DbError : public Error {
-  public:
-    using Error::Error;
-};
-
-// The connection to the server is gone (reset, shut down, or no answer any more): nothing more
-// can run on it. The message is the driver's, or says how the loss was found.
-class ConnectionLost : public DbError {
-  public:
-    using DbError::DbError;
-};
+// Every failure of the layer is an Error; a driver's own text travels as a system message and
+// never holds a password. A connection to the server that is gone (reset, shut down, or no
+// answer any more) is ErrorCode::ConnectionLost: nothing more can run on it.
 
 using Params = QList<QPair<QString, QVariant>>;
 
@@ -66,7 +57,7 @@ class Backend {
     virtual void runTogether(const std::function<void()>& work) { work(); }
 
     // Reaches the server on a session of its own, opened for `request` and given `timeout` to
-    // connect where the driver allows, asks it something trivial and closes; throws DbError
+    // connect where the driver allows, asks it something trivial and closes; throws an Error
     // when it cannot. Called on a backend of its own, from a thread of its own.
     virtual void probe(const ConnectionRequest& request, std::chrono::milliseconds timeout);
     // Breaks off the call under way, from another thread, by closing the link to the server:

@@ -13,16 +13,16 @@ Connection::~Connection() {
     if (backend_) {
         try {
             backend_->close();
-        } catch (const DbError&) {
+        } catch (const Error&) {
         }
     }
 }
 
 void Connection::open() {
     close();
-    if (!factory_) throw DbError(QStringLiteral("no database driver is configured"));
+    if (!factory_) throw Error(ErrorCode::NoDriverConfigured);
     std::unique_ptr<Backend> b = factory_->create(request);
-    if (!b) throw DbError(QStringLiteral("driver %1 is not available").arg(driverDescription()));
+    if (!b) throw Error(ErrorCode::DriverNotAvailable, {driverDescription()});
     b->open(request);
     replaceBackend(std::move(b));
     if (!afterConnect) return;
@@ -60,7 +60,7 @@ QString Connection::driverDescription() const {
 }
 
 Backend& Connection::backend() {
-    if (!connected()) throw DbError(QStringLiteral("Connection is closed"));
+    if (!connected()) throw Error(ErrorCode::ConnectionClosed);
     return *backend_;
 }
 
@@ -85,7 +85,7 @@ auto Connection::callServer(Call call) -> decltype(call(std::declval<Backend&>()
     const auto throwIfAbandoned = [this] {
         if (!abandoned_) return;
         std::lock_guard lock(swapping_);
-        throw ConnectionLost(whyAbandoned_);
+        throw Error(ErrorCode::ConnectionLost, {whyAbandoned_});
     };
     throwIfAbandoned();
     if (depth_.fetch_add(1) == 0) {
@@ -100,7 +100,7 @@ auto Connection::callServer(Call call) -> decltype(call(std::declval<Backend&>()
     } ending{*this};
     try {
         return call(b);
-    } catch (const DbError&) {
+    } catch (const Error&) {
         throwIfAbandoned();  // what the broken-off call says is less telling than why
         throw;
     }
@@ -162,7 +162,7 @@ int Field::asInteger() const {
     const int v = value_.toInt(&ok);
     if (!ok) {
         if (auto parsed = tryToInt(trim(value_.toString()))) return *parsed;
-        throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(value_.toString()));
+        throw Error(ErrorCode::FieldNotAnInteger, {value_.toString()});
     }
     return v;
 }
@@ -171,9 +171,7 @@ double Field::asFloat() const {
     if (value_.isNull()) return 0.0;
     bool ok = false;
     const double v = value_.toDouble(&ok);
-    if (!ok)
-        throw DbError(
-            QStringLiteral("'%1' is not a valid floating point value").arg(value_.toString()));
+    if (!ok) throw Error(ErrorCode::FieldNotAFloat, {value_.toString()});
     return v;
 }
 
@@ -208,7 +206,7 @@ void DataSet::setParam(const QString& name, const QVariant& value) {
 
 void DataSet::open() {
     close();
-    if (!connection_) throw DbError(QStringLiteral("data set has no connection"));
+    if (!connection_) throw Error(ErrorCode::DataSetWithoutConnection);
     result_ = connection_->callServer([&](Backend& b) { return b.execute(commandText_, params_); });
     row_ = 0;
     active_ = true;
@@ -222,7 +220,7 @@ void DataSet::close() {
 
 qint64 DataSet::execSQL() {
     close();
-    if (!connection_) throw DbError(QStringLiteral("data set has no connection"));
+    if (!connection_) throw Error(ErrorCode::DataSetWithoutConnection);
     return connection_->callServer(
         [&](Backend& b) { return b.execute(commandText_, params_).rowsAffected; });
 }
@@ -244,8 +242,7 @@ void DataSet::next() {
 }
 
 Field DataSet::fieldByName(const QString& name) const {
-    if (!active_)
-        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!active_) throw Error(ErrorCode::DataSetClosed);
     for (qsizetype i = 0; i < result_.columns.size(); ++i) {
         if (result_.columns.at(i).compare(name, Qt::CaseInsensitive) == 0) {
             const QVariant v = row_ < result_.rows.size() && i < result_.rows.at(row_).size()
@@ -254,14 +251,13 @@ Field DataSet::fieldByName(const QString& name) const {
             return Field(result_.columns.at(i), v);
         }
     }
-    throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    throw Error(ErrorCode::FieldNotFound, {name});
 }
 
 Field DataSet::fieldByNumber(int index) const {
-    if (!active_)
-        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!active_) throw Error(ErrorCode::DataSetClosed);
     if (index < 0 || index >= result_.columns.size())
-        throw DbError(QStringLiteral("Field index %1 out of range").arg(index));
+        throw Error(ErrorCode::FieldIndexOutOfRange, {QString::number(index)});
     const QVariant v = row_ < result_.rows.size() && index < result_.rows.at(row_).size()
                            ? result_.rows.at(row_).at(index)
                            : QVariant();
@@ -269,7 +265,7 @@ Field DataSet::fieldByNumber(int index) const {
 }
 
 void StoredProc::execProc() {
-    if (!connection_) throw DbError(QStringLiteral("stored procedure has no connection"));
+    if (!connection_) throw Error(ErrorCode::ProcedureWithoutConnection);
     connection_->callServer([&](Backend& b) { b.callProcedure(storedProcName); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The narrow data-access layer: a connection, data sets with command text, fields by name,
-// a stored-procedure call and transactions. It raises DbError and never talks to the user.
+// a stored-procedure call and transactions. It raises Error and never talks to the user.
 
 #include <QDateTime>
 #include <QString>
@@ -58,7 +58,7 @@ class Connection {
     // Runs `work` as one piece on the backend (see Backend::runTogether).
     void runTogether(const std::function<void()>& work);
 
-    Backend& backend();  // throws DbError when not connected
+    Backend& backend();  // throws an Error when not connected
 
     // For a watch from another thread (ConnectionWatch): since when the call to the server under
     // way started, empty when none is; and each call's number, so that a new one is told apart.
@@ -97,7 +97,7 @@ class Field {
     bool isNull() const { return value_.isNull(); }
     QVariant value() const { return value_; }
     QString asString() const;
-    int asInteger() const;  // throws DbError when not an integer
+    int asInteger() const;  // throws an Error when not an integer
     double asFloat() const;
     QDateTime asDateTime() const;
 
@@ -128,8 +128,8 @@ class DataSet {
     bool isEmpty() const;
     void first();
     void next();
-    Field fieldByName(const QString& name) const;  // throws DbError for an unknown field
-    Field fieldByNumber(int index) const;          // 0-based; throws DbError past the last field
+    Field fieldByName(const QString& name) const;  // throws an Error for an unknown field
+    Field fieldByNumber(int index) const;          // 0-based; throws an Error past the last field
 
   private:
     friend class Connection;

@@ -459,8 +459,9 @@ RunEnvironment quietEnvironment(const QString& folder) {
     RunEnvironment env = RunEnvironment::system();
     env.executablePath = folder + "/quorvane";
     env.serverDate = [](db::DatabaseSession&) { return QDateTime(QDate(2024, 3, 5), QTime()); };
-    env.translate = [](const QString& statement, const dialect::TranslationTarget&,
-                       dialect::Catalog&) { return dialect::TranslationResult{.text = statement}; };
+    env.translate = [](const QString& statement, const dialect::TranslationTarget&, Catalog&) {
+        return dialect::TranslationResult{.text = statement};
+    };
     return env;
 }
 
