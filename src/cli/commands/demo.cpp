@@ -19,6 +19,7 @@
 #include "core/CodePage.h"
 #include "core/Error.h"
 #include "core/UserInterface.h"
+#include "core/texts/CommandLineTexts.h"
 #include "core/texts/UserTexts.h"
 #include "db/PasswordScrambling.h"
 #include "db/QtBackend.h"
@@ -60,7 +61,7 @@ struct Options {
 
 void printError(const QString& text) {
     std::fflush(stdout);
-    writeText(stderr, QStringLiteral("quorvane-cli demo: %1\n").arg(text));
+    writeText(stderr, texts::commandLineTexts().commandMessage.arg(QStringLiteral("demo"), text));
 }
 
 bool parseOptions(const QStringList& args, Options& out) {
@@ -72,7 +73,7 @@ bool parseOptions(const QStringList& args, Options& out) {
         } else if (a == QLatin1String("--dir")) {
             if (const auto value = switchValue(args, i, error)) out.dir = *value;
         } else {
-            error = QStringLiteral("unexpected argument '%1'").arg(a);
+            error = texts::commandLineTexts().unexpectedArgument.arg(a);
         }
     }
     if (error.isEmpty()) return true;
@@ -100,18 +101,18 @@ bool sameFile(const QString& named, const QString& file) {
 QString foreignSettingsReason(const QString& path, const QString& database) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) return {};
-    if (!info.isFile()) return QStringLiteral("is not a file");
+    if (!info.isFile()) return texts::commandLineTexts().settingsNotAFile;
     try {
         if (info.fileName() == QLatin1String("senhabd.dat")) {
             const QStringList lines = db::readSettingsFileLines(path);
             if (db::descramblePassword(lines.value(0)) == kPassword) return {};
-            return QStringLiteral("holds another password");
+            return texts::commandLineTexts().settingsOtherPassword;
         }
         const QString named = databaseNamedIn(path);
         if (sameFile(named, database)) return {};
-        return QStringLiteral("points at another database (%1)").arg(named);
+        return texts::commandLineTexts().settingsOtherDatabase.arg(named);
     } catch (const std::exception&) {
-        return QStringLiteral("cannot be read");
+        return texts::commandLineTexts().settingsUnreadable;
     }
 }
 
@@ -123,9 +124,8 @@ int checkSettingsAreTheDemos(const QDir& dir) {
         const QString path = dir.absoluteFilePath(QString::fromLatin1(name));
         const QString reason = foreignSettingsReason(path, database);
         if (reason.isEmpty()) continue;
-        printError(QStringLiteral("%1 %2: it is not the demo's, and --force replaces only the "
-                                  "demo's own files; move it away or choose another folder")
-                       .arg(QDir::toNativeSeparators(path), reason));
+        printError(texts::commandLineTexts().settingsNotTheDemos.arg(QDir::toNativeSeparators(path),
+                                                                     reason));
         return kFolderInUse;
     }
     return kCreated;
@@ -136,19 +136,19 @@ int checkSettingsAreTheDemos(const QDir& dir) {
 int prepareFolder(const QDir& dir, bool force) {
     if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) &&
         !force) {
-        printError(QStringLiteral("%1 is not empty; --force uses it all the same")
-                       .arg(QDir::toNativeSeparators(dir.absolutePath())));
+        printError(texts::commandLineTexts().folderNotEmpty.arg(
+            QDir::toNativeSeparators(dir.absolutePath())));
         return kFolderInUse;
     }
     if (const int settings = checkSettingsAreTheDemos(dir); settings != kCreated) return settings;
     if (!dir.mkpath(QStringLiteral("."))) {
-        printError(
-            QStringLiteral("cannot create %1").arg(QDir::toNativeSeparators(dir.absolutePath())));
+        printError(texts::commandLineTexts().cannotCreate.arg(
+            QDir::toNativeSeparators(dir.absolutePath())));
         return kFailed;
     }
     const QString database = dir.filePath(kDatabaseFile);
     if (QFile::exists(database) && !QFile::remove(database)) {
-        printError(QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(database)));
+        printError(texts::commandLineTexts().cannotReplace.arg(QDir::toNativeSeparators(database)));
         return kFailed;
     }
     return kCreated;
@@ -163,7 +163,7 @@ bool writeSettingsFile(const QString& path, const QStringList& lines) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) ||
         !file.setPermissions(ownerOnly) || file.write(bytes) != bytes.size()) {
-        printError(QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path)));
+        printError(texts::commandLineTexts().cannotWrite.arg(QDir::toNativeSeparators(path)));
         return false;
     }
     return true;
@@ -210,8 +210,8 @@ bool runBaseline(const QDir& dir) {
         return true;
     }
     printError(run.error.isEmpty()
-                   ? QStringLiteral("the baseline script left failures in %1")
-                         .arg(QDir::toNativeSeparators(QFileInfo(run.logPath).absoluteFilePath()))
+                   ? texts::commandLineTexts().baselineLeftFailures.arg(
+                         QDir::toNativeSeparators(QFileInfo(run.logPath).absoluteFilePath()))
                    : run.error);
     return false;
 }

@@ -43,6 +43,19 @@ const CommandLineTexts& commandLineTexts() {
         .listNeedsCount = QStringLiteral("--list needs a number of statements, not '%1'"),
         .scriptUnterminated = QStringLiteral(
             "the script's last statement has no terminator; a run stops with an error there"),
+
+        .settingsNotAFile = QStringLiteral("is not a file"),
+        .settingsOtherPassword = QStringLiteral("holds another password"),
+        .settingsOtherDatabase = QStringLiteral("points at another database (%1)"),
+        .settingsUnreadable = QStringLiteral("cannot be read"),
+        .settingsNotTheDemos = QStringLiteral(
+            "%1 %2: it is not the demo's, and --force replaces only the demo's own files; move "
+            "it away or choose another folder"),
+        .folderNotEmpty = QStringLiteral("%1 is not empty; --force uses it all the same"),
+        .cannotCreate = QStringLiteral("cannot create %1"),
+        .cannotReplace = QStringLiteral("cannot replace %1"),
+        .cannotWrite = QStringLiteral("cannot write %1"),
+        .baselineLeftFailures = QStringLiteral("the baseline script left failures in %1"),
     };
     return texts;
 }

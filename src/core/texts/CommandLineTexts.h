@@ -47,6 +47,18 @@ struct CommandLineTexts {
     // status
     QString listNeedsCount;  // %1 the value
     QString scriptUnterminated;
+
+    // demo
+    QString settingsNotAFile;  // why a settings file is someone else's
+    QString settingsOtherPassword;
+    QString settingsOtherDatabase;  // %1 the database it names
+    QString settingsUnreadable;
+    QString settingsNotTheDemos;   // %1 the file, %2 the reason
+    QString folderNotEmpty;        // %1 the folder
+    QString cannotCreate;          // %1 the folder
+    QString cannotReplace;         // %1 the file
+    QString cannotWrite;           // %1 the file
+    QString baselineLeftFailures;  // %1 the log
 };
 
 const CommandLineTexts& commandLineTexts();
